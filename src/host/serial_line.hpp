@@ -1,0 +1,43 @@
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <string>
+
+#include "host/receive_buffer.hpp"
+
+namespace vardek {
+
+// Why a port could not be opened, with the system's own words where it gave some.
+struct PortOpenResult {
+  bool opened = false;
+  // Italian, for the screen: "porta inesistente", "permesso negato", ... Empty when
+  // no cause is known.
+  std::string cause;
+};
+
+// The host's serial line: one of COM1 or COM2 open at a time, at 2400 baud 8N1, raw,
+// DTR on while open, RTS off. Received bytes collect in Received() during the host's
+// waits.
+class SerialLine {
+ public:
+  virtual ~SerialLine() = default;
+
+  // Opens COM1 (1) or COM2 (2); closes any port still open first. Both buffers start
+  // empty.
+  virtual PortOpenResult Open(int port) = 0;
+  // Drains the output, drops DTR and releases the port; nothing when none is open.
+  virtual void Close() = 0;
+  virtual bool IsOpen() const = 0;
+  // Queues the bytes for sending, unchanged. False when the port is closed or the
+  // write failed (the device went away).
+  virtual bool Send(std::span<const std::uint8_t> bytes) = 0;
+
+  ReceiveBuffer& Received() { return received_; }
+  const ReceiveBuffer& Received() const { return received_; }
+
+ private:
+  ReceiveBuffer received_;
+};
+
+}  // namespace vardek

@@ -1,0 +1,61 @@
+#pragma once
+
+#include <deque>
+#include <map>
+#include <stdexcept>
+#include <vector>
+
+#include "host/host.hpp"
+#include "host/sim/sim_serial_line.hpp"
+
+namespace vardek {
+
+// The host in virtual time. Tests script key presses at virtual instants, or for the
+// moments the program waits for the user; a wait advances virtual time at once to the
+// next event or deadline. Everything the program did is kept to assert on.
+class SimHost : public Host {
+ public:
+  // Raised when the program waits without a deadline and nothing is left to happen:
+  // a real program would wait for the user forever. Tests end a run this way.
+  class Stalled : public std::runtime_error {
+   public:
+    Stalled() : std::runtime_error("simulated program waits for input that never comes") {}
+  };
+
+  SimHost();
+
+  SerialLine& Serial() override { return serial_; }
+  SimSerialLine& SimSerial() { return serial_; }
+  Instant Now() override { return now_; }
+  void WaitUntil(std::optional<Instant> deadline, const std::function<bool()>& ready) override;
+  void ErrorBeep() override { beeps_.push_back(now_); }
+
+  // A key pressed at a virtual instant (instants in the past count as now).
+  void PressAt(Instant at, KeyCode code);
+  // Keys pressed one by one, each when the program next waits with nothing else due
+  // and no deadline (the form's editor, the closing phase), in this order.
+  void PressWhenIdle(std::initializer_list<KeyCode> codes);
+  void PressWhenIdle(KeyCode code) { PressWhenIdle({code}); }
+  // The characters of `text` as ordinary keys, pressed when idle.
+  void TypeWhenIdle(std::string_view text);
+  // Keys pressed before the program runs: already in the buffer.
+  void PressNow(KeyCode code) { Keys().Press(code); }
+
+  std::size_t BeepCount() const { return beeps_.size(); }
+  const std::vector<Instant>& Beeps() const { return beeps_; }
+  // How many waits the program has made.
+  std::size_t WaitCount() const { return waits_; }
+
+ private:
+  void DeliverDue();
+  std::optional<Instant> NextEventTime() const;
+
+  Instant now_{0};
+  SimSerialLine serial_;
+  std::multimap<Instant, KeyCode> timed_keys_;
+  std::deque<KeyCode> idle_keys_;
+  std::vector<Instant> beeps_;
+  std::size_t waits_ = 0;
+};
+
+}  // namespace vardek

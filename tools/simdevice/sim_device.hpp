@@ -1,0 +1,79 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <optional>
+#include <string>
+
+#include "host/instant.hpp"
+#include "host/sim/sim_peer.hpp"
+
+namespace vardek {
+
+// The faults and timing of a simulated device.
+struct SimDeviceOptions {
+  bool silent = false;                   // answers nothing at all
+  std::string probe_reply = "Err.\r\n";  // the answer to "X"
+  int wrong_checksum_tries = 0;          // the first N read-outs carry a wrong checksum
+  int readout_lines = 65;                // fewer: the read-out stops early
+  bool line_feed_after_cr = true;        // read-out lines end CR LF, else CR alone
+  Instant ack_delay{0};                  // the acknowledgement comes this late
+  int reply_byte = 6;                    // the reply to a write command
+  std::string extra_after_ack;           // bytes sent right after the reply
+  std::size_t flood_bytes = 0;           // after any command, this many more bytes
+  enum class LineFault { kNone, kBreak, kFraming } line_fault = LineFault::kNone;
+  bool paced = true;                     // bytes take their time at 2400 baud
+  Instant answer_delay{5'000'000};       // the device's own time before it answers
+};
+
+// The VARDEK device's protocol: "X" answered by the probe reply, "Y" by the 65-line
+// read-out, "Zaa vv\r" by storing the byte and the acknowledgement. One model serves
+// the in-process tests (as a peer of the simulated host) and vardek-sim (on a
+// pseudo-terminal, on the real clock).
+class SimDevice : public SimPeer {
+ public:
+  using Eeprom = std::array<std::uint8_t, 64>;
+
+  explicit SimDevice(SimDeviceOptions options = {}, Eeprom eeprom = {});
+
+  const Eeprom& Contents() const { return eeprom_; }
+  void SetContents(const Eeprom& eeprom) { eeprom_ = eeprom; }
+  SimDeviceOptions& Options() { return options_; }
+  // Called for every write the device acknowledges, after storing it.
+  void OnWrite(std::function<void(int index, std::uint8_t value)> callback);
+
+  int ProbeCount() const { return probes_; }
+  int ReadRequestCount() const { return read_requests_; }
+  int WriteCount() const { return writes_; }
+  // Every byte the device has received, in order.
+  const std::string& ReceivedBytes() const { return received_; }
+
+  void Opened(Instant now) override;
+  void Closed(Instant now) override;
+  void Received(Instant now, std::span<const std::uint8_t> bytes) override;
+  std::optional<Instant> NextEventTime() const override;
+  void Deliver(Instant now, ReceiveBuffer& line) override;
+
+ private:
+  struct Outgoing {
+    Instant at;
+    enum class Kind { kByte, kError } kind = Kind::kByte;
+    std::uint8_t byte = 0;
+  };
+  void Queue(Instant start, const std::string& bytes);
+  void HandleCommandByte(Instant at, std::uint8_t byte);
+
+  SimDeviceOptions options_;
+  Eeprom eeprom_;
+  std::function<void(int, std::uint8_t)> on_write_;
+  std::deque<Outgoing> outgoing_;
+  std::string command_;  // a write command being received
+  std::string received_;
+  int probes_ = 0;
+  int read_requests_ = 0;
+  int writes_ = 0;
+};
+
+}  // namespace vardek
