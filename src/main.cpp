@@ -1,1 +1,75 @@
-int main() { return 0; }
+// The vardek program: the command line, the terminal, the run, and the report of a
+// fatal error once the terminal has been given back.
+
+#include <cstdlib>
+#include <exception>
+#include <iostream>
+#include <optional>
+#include <string_view>
+#include <vector>
+
+#include "app/command_line.hpp"
+#include "app/driver.hpp"
+#include "app/fatal_report.hpp"
+#include "host/fatal_error.hpp"
+#include "host/terminal/terminal_host.hpp"
+#include "model/program_state.hpp"
+
+namespace {
+
+constexpr int kUsageErrorStatus = 2;
+constexpr int kFatalErrorStatus = 1;
+constexpr int kSignalStatusBase = 128;
+
+int Run(const vardek::PortPaths& paths) {
+  std::optional<vardek::TerminalHost> host;
+  try {
+    host.emplace(paths);
+  } catch (const vardek::FatalError& error) {
+    std::cerr << vardek::FatalReport(error);
+    return kFatalErrorStatus;
+  }
+  // The terminal is given back before anything is written to standard error, so the
+  // report stays readable below the last screen.
+  try {
+    vardek::ProgramState state;
+    const int status = vardek::RunProgram(state, *host);
+    host->Shutdown();
+    return status;
+  } catch (const vardek::FatalError& error) {
+    host->Shutdown();
+    std::cerr << vardek::FatalReport(error);
+    return kFatalErrorStatus;
+  } catch (const vardek::TerminationRequested& request) {
+    host->Shutdown();
+    return kSignalStatusBase + request.Signal();
+  } catch (const std::exception& error) {
+    host->Shutdown();
+    std::cerr << "vardek: errore interno: " << error.what() << '\n';
+    return kFatalErrorStatus;
+  }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  // argv[0] is the program's name; a program started with an empty argv has none.
+  const std::vector<std::string_view> arguments(argc > 0 ? argv + 1 : argv, argv + argc);
+  const vardek::CommandLine command_line = vardek::ParseCommandLine(arguments);
+  switch (command_line.action) {
+    case vardek::CommandLine::Action::kHelp:
+      std::cout << vardek::UsageText();
+      return 0;
+    case vardek::CommandLine::Action::kVersion:
+      std::cout << "vardek " VARDEK_VERSION "\n";
+      return 0;
+    case vardek::CommandLine::Action::kUsageError:
+      std::cerr << "vardek: " << command_line.error << '\n'
+                << "Usare \"vardek --help\" per l'elenco delle opzioni.\n";
+      return kUsageErrorStatus;
+    case vardek::CommandLine::Action::kRun:
+      break;
+  }
+  return Run(
+      vardek::ResolvePortPaths(command_line, [](const char* name) { return std::getenv(name); }));
+}

@@ -1,8 +1,13 @@
 #pragma once
 
+#include <cstdint>
+#include <memory>
 #include <string>
 
 #include "host/serial_line.hpp"
+#include "host/terminal/parmrk_decoder.hpp"
+
+struct termios;
 
 namespace vardek {
 
@@ -23,10 +28,12 @@ class PosixSerialLine : public SerialLine {
 
   PortOpenResult Open(int port) override;
   void Close() override;
-  bool IsOpen() const override { return fd_ >= 0; }
+  // Open from Open() to Close(), also after the device has gone away (the descriptor is
+  // then already closed, and Received() says LineGone()).
+  bool IsOpen() const override { return open_; }
   bool Send(std::span<const std::uint8_t> bytes) override;
 
-  // For the host's poll(2): the descriptor to watch for input, -1 when closed.
+  // For the host's poll(2): the descriptor to watch for input, -1 when closed or gone.
   int PollDescriptor() const { return fd_; }
   // Called by the host's wait when poll(2) reports `revents` on the descriptor (and
   // once per wait round in any case): reads what is there into Received(), decodes the
@@ -35,8 +42,21 @@ class PosixSerialLine : public SerialLine {
   void Service(short revents);
 
  private:
+  // Gives the port back as it was found and reports `cause`.
+  PortOpenResult Fail(std::string cause);
+  void ReadAvailable();
+  void CheckOverruns();
+  // The device went away: the descriptor is closed at once, so nobody polls it again.
+  void LineGone();
+  void ReleaseDescriptor();
+
   PortPaths paths_;
   int fd_ = -1;
+  bool open_ = false;
+  std::unique_ptr<termios> previous_settings_;  // the port's own, given back at close
+  ParmrkDecoder decoder_;
+  bool has_counters_ = false;        // the driver counts overruns (TIOCGICOUNT)
+  std::uint64_t overrun_count_ = 0;  // overruns seen so far, both kinds
 };
 
 }  // namespace vardek

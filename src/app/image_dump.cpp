@@ -1,0 +1,36 @@
+#include "app/image_dump.hpp"
+
+#include "app/screen_layout.hpp"
+#include "model/image_layout.hpp"
+
+namespace vardek {
+namespace {
+
+constexpr int kHeadingRow = 3;
+constexpr int kHeadingColumn = 26;
+constexpr std::size_t kValuePositions = 3;
+
+}  // namespace
+
+std::string FormatImageEntry(std::int16_t value) {
+  std::string digits = std::to_string(value);
+  if (digits.size() > kValuePositions) {
+    digits.insert(0, "%");
+  } else {
+    digits.insert(0, kValuePositions - digits.size(), ' ');
+  }
+  return " " + digits + "    ";
+}
+
+void ShowImage(const ProgramState& state, Host& host) {
+  TextScreen& screen = host.Screen();
+  screen.Locate(kHeadingRow, kHeadingColumn);
+  screen.SetColor(colours::kLightRed);
+  screen.PrintLine("Immagine eeprom VARDEK");
+  screen.SetColor(colours::kLightGrey, colours::kBlack);
+  screen.LineBreak();
+  for (std::size_t i = 0; i < kEepromSize; ++i)
+    screen.Print(FormatImageEntry(state.WorkingImage[i]));
+}
+
+}  // namespace vardek

@@ -1,0 +1,83 @@
+#include "host/terminal/curses_session.hpp"
+
+#include <curses.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <initializer_list>
+#include <string>
+
+#include "host/fatal_error.hpp"
+#include "host/terminal/terminfo_strings.hpp"
+
+namespace vardek {
+namespace {
+
+// Esc alone is told from the start of a key sequence after this many milliseconds.
+constexpr int kEscDelayMs = 25;
+
+void DisableFlowControl() {
+  termios modes{};
+  if (tcgetattr(STDIN_FILENO, &modes) != 0) return;
+  modes.c_iflag &= ~static_cast<tcflag_t>(IXON | IXOFF);
+  tcsetattr(STDIN_FILENO, TCSANOW, &modes);
+  def_prog_mode();  // curses keeps these modes across endwin and resume
+}
+
+// Curses switches to the alternate screen (smcup) when it starts, and back (rmcup) when
+// it ends, which wipes the program's last screen. The switch has been queued by newterm:
+// flush it, switch straight back (which puts the cursor back where the shell had it:
+// home it, where curses believes it is), and blank both capabilities so that curses keeps
+// to the normal screen from here on.
+void KeepNormalScreen() {
+  const std::string leave = TerminfoString("rmcup");
+  if (leave.empty()) return;
+  refresh();
+  WriteToTerminal(leave + CursorAddressSequence(0, 0));
+  for (const char* name : {"smcup", "rmcup"}) {
+    char* value = tigetstr(name);
+    if (value != nullptr && value != reinterpret_cast<char*>(-1)) value[0] = '\0';
+  }
+  clearok(curscr, TRUE);
+}
+
+}  // namespace
+
+CursesSession::CursesSession() {
+  // The size comes from the terminal itself: LINES or COLUMNS in the environment would
+  // fix it and keep curses from following a resize.
+  unsetenv("LINES");
+  unsetenv("COLUMNS");
+  screen_ = newterm(nullptr, stdout, stdin);
+  if (screen_ == nullptr) {
+    const char* term = std::getenv("TERM");
+    throw FatalError("Terminale non disponibile", term != nullptr ? term : "TERM",
+                     "tipo di terminale sconosciuto");
+  }
+  set_escdelay(kEscDelayMs);
+  cbreak();
+  noecho();
+  nonl();
+  intrflush(stdscr, FALSE);
+  keypad(stdscr, TRUE);
+  nodelay(stdscr, TRUE);
+  DisableFlowControl();
+  KeepNormalScreen();
+}
+
+CursesSession::~CursesSession() {
+  End(0);
+}
+
+void CursesSession::End(int rows_used) {
+  if (screen_ == nullptr) return;
+  endwin();
+  // endwin leaves the cursor on the terminal's last line; the shell goes on below the
+  // program's screen instead, without overwriting its last row.
+  if (rows_used > 0) WriteToTerminal(CursorAddressSequence(rows_used - 1, 0) + "\r\n");
+  delscreen(screen_);
+  screen_ = nullptr;
+}
+
+}  // namespace vardek

@@ -1,0 +1,53 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+
+#include "host/terminal/colour_map.hpp"
+#include "host/text_screen.hpp"
+
+namespace vardek {
+
+// Shows the text screen on the terminal through curses: PC colours as colour pairs, the
+// code page 437 characters as Unicode (or ASCII outside a UTF-8 locale), the cursor
+// where the screen has it, visible or not, as an underline or a block. A terminal
+// smaller than the screen gets a notice in its place.
+class ScreenRenderer {
+ public:
+  // Starts the colours; curses must be running.
+  ScreenRenderer(bool unicode, bool linux_console);
+
+  // Draws the screen when it has changed since the last drawing, or always when
+  // `force` (after a resize).
+  void Render(const TextScreen& screen, bool force);
+
+  // Gives the terminal its own cursor style back (before curses ends).
+  void RestoreCursor();
+
+  // The terminal rows the last drawing took.
+  int RowsUsed() const;
+
+ private:
+  enum class Shape { kUnknown, kUnderline, kBlock };
+
+  struct Colours {
+    ColourDepth depth;
+    ColourPairs pairs;
+  };
+  static Colours StartColours();
+
+  void DrawCells(const TextScreen& screen);
+  void DrawNotice();
+  void ShowCursor(bool visible, bool low);
+  void SetShape(Shape shape);
+
+  bool unicode_;
+  bool linux_console_;
+  Colours colours_;
+  std::optional<std::uint64_t> drawn_version_;
+  int visibility_ = -1;
+  Shape shape_ = Shape::kUnknown;
+  bool style_sent_ = false;
+};
+
+}  // namespace vardek

@@ -1,0 +1,21 @@
+#include "link/write_command.hpp"
+
+namespace vardek {
+
+namespace {
+
+std::string TwoHexDigits(unsigned byte) {
+  constexpr char kDigits[] = "0123456789ABCDEF";
+  return {kDigits[(byte >> 4) & 0xF], kDigits[byte & 0xF]};
+}
+
+}  // namespace
+
+std::string WriteCommand(int index, std::int16_t value) {
+  // A value outside 0 to 255 has no two-digit form; its low 8 bits are what the
+  // device's byte can hold.
+  const unsigned low_byte = static_cast<unsigned>(value) & 0xFFU;
+  return "Z" + TwoHexDigits(static_cast<unsigned>(index)) + " " + TwoHexDigits(low_byte) + "\r";
+}
+
+}  // namespace vardek

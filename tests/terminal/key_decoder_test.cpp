@@ -1,0 +1,271 @@
+#include "host/terminal/key_decoder.hpp"
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <set>
+
+namespace vardek {
+namespace {
+
+using namespace keys;
+
+struct SequenceCase {
+  const char* bytes;
+  KeyCode key;
+};
+
+// What the terminals in use send, and the PC key each one is.
+constexpr SequenceCase kSequenceCases[] = {
+    {"\033[A", kUp},          {"\033OA", kUp},          {"\033[B", kDown},
+    {"\033OD", kLeft},        {"\033[C", kRight},       {"\033[1~", kHome},
+    {"\033[H", kHome},        {"\033OH", kHome},        {"\033[7~", kHome},
+    {"\033[4~", kEnd},        {"\033[F", kEnd},         {"\033OF", kEnd},
+    {"\033[8~", kEnd},        {"\033[2~", kIns},        {"\033[3~", kDel},
+    {"\033[5~", kPgUp},       {"\033[6~", kPgDn},       {"\033OP", kF1},
+    {"\033OS", kF4},          {"\033[11~", kF1},        {"\033[14~", kF4},
+    {"\033[[A", kF1},         {"\033[[E", kF5},         {"\033[15~", kF5},
+    {"\033[17~", kF6},        {"\033[21~", kF10},       {"\033[23~", kF11},
+    {"\033[24~", kF12},       {"\033[1;5D", kCtrlLeft}, {"\033[1;5C", kCtrlRight},
+    {"\033[1;5H", kCtrlHome}, {"\033[1;5F", kCtrlEnd},  {"\033[5;5~", kCtrlPgUp},
+    {"\033[6;5~", kCtrlPgDn}, {"\033Od", kCtrlLeft},    {"\033Oc", kCtrlRight},
+    {"\033[7^", kCtrlHome},   {"\033[8^", kCtrlEnd},    {"\033O5D", kCtrlLeft},
+};
+
+TEST(KeySequences, CommonTerminalSequencesAreTheirPcKeys) {
+  for (const SequenceCase& c : kSequenceCases) {
+    EXPECT_EQ(KeyForSequence(c.bytes), c.key) << &c.bytes[1];
+  }
+  EXPECT_EQ(KeyForSequence("\033[1;2D"), std::nullopt);  // Shift-Left: no PC code used
+}
+
+TEST(KeySequences, NoSequenceIsListedTwiceOrOutsideAnEscapeSequence) {
+  std::set<std::string_view> seen;
+  for (const SequenceKey& entry : CommonSequences()) {
+    EXPECT_TRUE(seen.insert(entry.bytes).second) << &entry.bytes[1];
+    EXPECT_GE(entry.bytes.size(), 3u);
+    EXPECT_EQ(entry.bytes.front(), '\033');
+  }
+}
+
+TEST(KeyCapabilities, TerminfoKeyNamesAreTheirPcKeys) {
+  const std::pair<const char*, KeyCode> cases[] = {
+      {"kcuu1", kUp},       {"kcud1", kDown},      {"kcub1", kLeft},     {"kcuf1", kRight},
+      {"khome", kHome},     {"kend", kEnd},        {"kpp", kPgUp},       {"knp", kPgDn},
+      {"kich1", kIns},      {"kdch1", kDel},       {"kbs", kBackspace},  {"kent", kEnter},
+      {"kf1", kF1},         {"kf10", kF10},        {"kf11", kF11},       {"kf12", kF12},
+      {"kLFT5", kCtrlLeft}, {"kRIT5", kCtrlRight}, {"kHOM5", kCtrlHome}, {"kEND5", kCtrlEnd},
+      {"kPRV5", kCtrlPgUp}, {"kNXT5", kCtrlPgDn},  {"kcbt", kShiftTab},
+  };
+  for (const auto& [name, key] : cases) EXPECT_EQ(KeyForCapability(name), key) << name;
+  EXPECT_EQ(KeyForCapability("kf13"), std::nullopt);  // Shift-F1 on xterm
+}
+
+TEST(KeyCharacters, TypedCharactersBecomeKeyCodes) {
+  const std::pair<char32_t, std::optional<KeyCode>> cases[] = {
+      {U'\r', kEnter},
+      {U'\n', kEnter},
+      {U'\b', kBackspace},
+      {0x7F, kBackspace},
+      {U'\t', kTab},
+      {U'a', 'a'},
+      {U'Z', 'Z'},
+      {U'#', '#'},
+      {0x01, 1},
+      {U'\u00E9', 130},
+      {U'\u00E0', 133},
+      {U'\u00F9', 151},
+      {U'\u00A3', 156},
+      {U'\0', std::nullopt},
+      {U'\u20AC', std::nullopt},
+      {U'\u263A', std::nullopt},  // the PC's glyph for 1 is not a way to type Ctrl-A
+  };
+  for (const auto& [character, key] : cases) {
+    EXPECT_EQ(KeyForCharacter(character), key) << static_cast<std::uint32_t>(character);
+  }
+}
+
+TEST(KeyCharacters, CtrlTurnsTheMovementKeysIntoTheirCtrlForms) {
+  EXPECT_EQ(WithCtrl(kLeft), kCtrlLeft);
+  EXPECT_EQ(WithCtrl(kRight), kCtrlRight);
+  EXPECT_EQ(WithCtrl(kHome), kCtrlHome);
+  EXPECT_EQ(WithCtrl(kEnd), kCtrlEnd);
+  EXPECT_EQ(WithCtrl(kPgUp), kCtrlPgUp);
+  EXPECT_EQ(WithCtrl(kPgDn), kCtrlPgDn);
+  EXPECT_EQ(WithCtrl(kUp), kUp);
+  EXPECT_EQ(WithCtrl('a'), 'a');
+}
+
+// A terminal library in miniature: what the description has, which sequences it
+// already knows under which numbers, and what gets defined.
+class FakeCatalogue : public KeyCatalogue {
+ public:
+  std::map<std::string, std::string> capabilities;
+  std::map<std::string, int> known;
+  std::set<std::string> conflicting;
+  std::set<int> used;
+  std::map<std::string, int> defined;
+
+  std::optional<std::string> Capability(std::string_view name) override {
+    const auto found = capabilities.find(std::string(name));
+    if (found == capabilities.end()) return std::nullopt;
+    return found->second;
+  }
+  int CodeOf(const std::string& bytes) override {
+    if (conflicting.contains(bytes)) return -1;
+    if (const auto found = known.find(bytes); found != known.end()) return found->second;
+    if (const auto found = defined.find(bytes); found != defined.end()) return found->second;
+    return 0;
+  }
+  bool Define(const std::string& bytes, int code) override {
+    defined[bytes] = code;
+    used.insert(code);
+    return true;
+  }
+  bool InUse(int code) override { return used.contains(code); }
+
+  // An xterm-like description: cursor keys in application mode, Ctrl-Left described.
+  void DescribeXterm() {
+    capabilities = {{"kcub1", "\033OD"}, {"kcuf1", "\033OC"}, {"khome", "\033OH"},
+                    {"kbs", "\177"},     {"kf1", "\033OP"},   {"kLFT5", "\033[1;5D"}};
+    known = {{"\033OD", 260}, {"\033OC", 261}, {"\033OH", 262},
+             {"\177", 263},   {"\033OP", 265}, {"\033[1;5D", 550}};
+    used = {260, 261, 262, 263, 265, 550};
+  }
+};
+
+constexpr int kFirstPrivate = 1000;
+
+TEST(KeyTable, TheTerminalsOwnDescriptionComesFirst) {
+  FakeCatalogue terminal;
+  terminal.DescribeXterm();
+  const KeyTable table = KeyTable::Learn(terminal, kFirstPrivate);
+  EXPECT_EQ(table.Find(260), kLeft);
+  EXPECT_EQ(table.Find(262), kHome);
+  EXPECT_EQ(table.Find(263), kBackspace);
+  EXPECT_EQ(table.Find(265), kF1);
+  EXPECT_EQ(table.Find(550), kCtrlLeft);
+  EXPECT_EQ(table.Find(999), std::nullopt);
+  EXPECT_FALSE(terminal.defined.contains("\033OD"));
+  EXPECT_FALSE(terminal.defined.contains("\033[1;5D"));
+}
+
+TEST(KeyTable, MissingSequencesOfADescribedKeyShareItsNumber) {
+  FakeCatalogue terminal;
+  terminal.DescribeXterm();
+  KeyTable::Learn(terminal, kFirstPrivate);
+  EXPECT_EQ(terminal.defined.at("\033[D"), 260);  // Left in normal cursor mode
+  EXPECT_EQ(terminal.defined.at("\033[H"), 262);
+  EXPECT_EQ(terminal.defined.at("\033[1~"), 262);
+  EXPECT_EQ(terminal.defined.at("\033Od"), 550);  // rxvt's Ctrl-Left
+}
+
+TEST(KeyTable, KeysTheDescriptionLacksGetFreeNumbersOfTheirOwn) {
+  FakeCatalogue terminal;
+  terminal.DescribeXterm();
+  terminal.used.insert(kFirstPrivate);  // taken by the library already
+  const KeyTable table = KeyTable::Learn(terminal, kFirstPrivate);
+
+  // Ctrl-Right is not described: all its sequences get one number, not used before.
+  const int ctrl_right = terminal.defined.at("\033[1;5C");
+  EXPECT_GT(ctrl_right, kFirstPrivate);
+  EXPECT_EQ(terminal.defined.at("\033Oc"), ctrl_right);
+  EXPECT_EQ(terminal.defined.at("\033O5C"), ctrl_right);
+  EXPECT_EQ(table.Find(ctrl_right), kCtrlRight);
+
+  std::map<int, KeyCode> key_of_number;
+  for (const auto& [bytes, number] : terminal.defined) {
+    const KeyCode key = *KeyForSequence(bytes);
+    const auto [slot, is_new] = key_of_number.try_emplace(number, key);
+    EXPECT_EQ(slot->second, key) << "number " << number << " serves two keys";
+    EXPECT_EQ(table.Find(number), key);
+  }
+}
+
+TEST(KeyTable, SequencesThatWouldShadowLongerOnesAreLeftAlone) {
+  FakeCatalogue terminal;
+  terminal.DescribeXterm();
+  terminal.conflicting = {"\033[1~", "\033[5D"};
+  KeyTable::Learn(terminal, kFirstPrivate);
+  EXPECT_FALSE(terminal.defined.contains("\033[1~"));
+  EXPECT_FALSE(terminal.defined.contains("\033[5D"));
+  EXPECT_TRUE(terminal.defined.contains("\033[4~"));
+}
+
+TEST(KeyTable, ASequenceTheLibraryKnowsUnderAnotherNameIsNotRedefined) {
+  FakeCatalogue terminal;
+  terminal.DescribeXterm();
+  terminal.known["\033[4~"] = 360;  // e.g. VT220 Select, not among the capabilities read
+  const KeyTable table = KeyTable::Learn(terminal, kFirstPrivate);
+  EXPECT_FALSE(terminal.defined.contains("\033[4~"));
+  EXPECT_EQ(table.Find(360), kEnd);
+}
+
+// Bursts of input as the library hands them over.
+TerminalInput Char(char32_t character) {
+  return {TerminalInput::Kind::kCharacter, static_cast<std::int32_t>(character), false};
+}
+TerminalInput Key(int code, bool ctrl = false) {
+  return {TerminalInput::Kind::kKey, code, ctrl};
+}
+
+std::vector<TerminalInput> Chars(std::u32string_view text) {
+  std::vector<TerminalInput> burst;
+  for (char32_t c : text) burst.push_back(Char(c));
+  return burst;
+}
+
+class DecodeInputTest : public testing::Test {
+ protected:
+  DecodeInputTest() {
+    terminal_.DescribeXterm();
+    table_ = KeyTable::Learn(terminal_, kFirstPrivate);
+  }
+  std::vector<KeyCode> Decode(const std::vector<TerminalInput>& burst) const {
+    return DecodeInput(burst, table_);
+  }
+
+  FakeCatalogue terminal_;
+  KeyTable table_;
+};
+
+TEST_F(DecodeInputTest, CharactersAndKeysInOrder) {
+  EXPECT_EQ(Decode({Char(U'a'), Key(260), Char(U'\r'), Char(0x7F), Char(U'\u00E8'), Key(550)}),
+            (std::vector<KeyCode>{'a', kLeft, kEnter, kBackspace, 138, kCtrlLeft}));
+}
+
+TEST_F(DecodeInputTest, KeysUnknownToTheTableAreDropped) {
+  EXPECT_EQ(Decode({Key(999), Char(U'\u20AC'), Char(U'x')}), (std::vector<KeyCode>{'x'}));
+}
+
+TEST_F(DecodeInputTest, CtrlHeldOnTheLinuxConsoleGivesTheCtrlForms) {
+  EXPECT_EQ(Decode({Key(260, true), Key(262, true), Key(265, true)}),
+            (std::vector<KeyCode>{kCtrlLeft, kCtrlHome, kF1}));
+}
+
+TEST_F(DecodeInputTest, EscAloneOrBeforeAnotherEscIsTheEscKey) {
+  EXPECT_EQ(Decode({Char(27)}), (std::vector<KeyCode>{kEsc}));
+  EXPECT_EQ(Decode({Char(27), Char(27)}), (std::vector<KeyCode>{kEsc, kEsc}));
+}
+
+TEST_F(DecodeInputTest, UnknownSequencesAreDroppedWholeAndWhatFollowsIsKept) {
+  const std::u32string_view cases[] = {
+      U"\033[1;2Rq",  // Shift-F3 on xterm
+      U"\033[25~q",   // F13
+      U"\033[[Fq",    // a Linux console sequence past F5
+      U"\033Oxq",     // SS3 with a keypad key
+      U"\033aq",      // Alt-a
+  };
+  for (std::u32string_view text : cases) {
+    EXPECT_EQ(Decode(Chars(text)), (std::vector<KeyCode>{'q'})) << static_cast<int>(text.size());
+  }
+  EXPECT_EQ(Decode({Char(27), Key(260), Char(U'q')}), (std::vector<KeyCode>{'q'}));  // Alt-Left
+}
+
+TEST_F(DecodeInputTest, ASequenceCutShortAtTheEndOfABurstIsDropped) {
+  EXPECT_TRUE(Decode(Chars(U"\033[1;")).empty());
+  EXPECT_TRUE(Decode(Chars(U"\033O")).empty());
+}
+
+}  // namespace
+}  // namespace vardek

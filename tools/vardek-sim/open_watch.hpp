@@ -1,0 +1,36 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace vardek {
+
+// Tells when a program opens and closes the slave side of the pseudo-terminal, through
+// inotify: the kernel reports every successful open and every last close of an open
+// file on the slave's device node, in order, with no polling. (The master alone cannot
+// tell: it reports a hang-up only after a first close, and keeps reporting it while
+// nobody holds the slave.)
+class OpenWatch {
+ public:
+  enum class Change { kOpened, kClosed };
+
+  // Throws ToolError.
+  explicit OpenWatch(const std::string& slave_path);
+  ~OpenWatch();
+  OpenWatch(const OpenWatch&) = delete;
+  OpenWatch& operator=(const OpenWatch&) = delete;
+
+  // For poll(2).
+  int Descriptor() const { return fd_; }
+  // The changes of "someone holds the slave open" since the last call, in order.
+  std::vector<Change> TakeChanges();
+  // The master saw the slave hang up: nobody holds it, whatever the events said.
+  void SlaveHungUp() { opens_ = 0; }
+  bool SlaveOpen() const { return opens_ > 0; }
+
+ private:
+  int fd_ = -1;
+  int opens_ = 0;  // files open on the slave
+};
+
+}  // namespace vardek

@@ -1,0 +1,38 @@
+#pragma once
+
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "simdevice/sim_device.hpp"
+
+namespace vardek {
+
+// What vardek-sim was asked to do.
+struct ToolOptions {
+  std::string link;                   // where the slave's path is published
+  std::optional<std::string> eeprom;  // the EEPROM file, read at start, rewritten on writes
+  std::optional<std::string> log;     // the traffic log
+  bool pace = false;                  // 2400-baud byte timing
+  SimDeviceOptions device;            // the faults asked for
+};
+
+// The result of reading the command line: options to run with, a request for the
+// help text, or the reason the command line was refused.
+struct ParsedCommandLine {
+  std::optional<ToolOptions> options;
+  bool help = false;
+  std::string error;
+};
+
+ParsedCommandLine ParseCommandLine(std::span<const char* const> arguments);
+
+// The --help text.
+std::string_view HelpText();
+
+// TEXT of --probe-reply and --extra-after-ack with its escapes (\r, \n, \t, \\, \xHH)
+// turned into bytes; nothing when an escape is malformed.
+std::optional<std::string> Unescape(std::string_view text);
+
+}  // namespace vardek
