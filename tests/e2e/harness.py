@@ -270,6 +270,9 @@ class Terminal:
     # -- life cycle
 
     def start(self):
+        for stale in (self.pid_file, self.status_file, self.stty_file):
+            if os.path.exists(stale):
+                os.remove(stale)
         with open(self.config, "w") as f:
             f.write(
                 "set -g status off\n"
@@ -520,7 +523,7 @@ def assert_terminal_restored(case, term):
     right after the exit), the cursor shows and the normal screen is active."""
     words = term.stty().split()
     for mode in ("icanon", "echo", "isig", "icrnl", "opost"):
-        case.assertIn(mode, words, "stty after the exit:\n" + term.stty())
+        case.assertTrue(mode in words, "%s is off; stty after the exit:\n%s" % (mode, term.stty()))
     modes = term.pane_modes()
     case.assertTrue(modes["cursor_visible"], modes)
     case.assertFalse(modes["alternate_screen"], modes)

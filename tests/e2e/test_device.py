@@ -43,9 +43,13 @@ class DeviceTest(harness.Case):
         self.assertTrue(starts_at(rows, 21, 10, "F2  Invia parametri attuali a VARDEK"))
 
         term.keys("F2")
-        rows = term.wait_row(22, "Scrittura confermata               ")
+
+        def update_done(rows):
+            return rows[19].strip() == "" and rows[20].startswith("Aggiorna ind. 63 ")
+
+        rows = term.wait_for(update_done)
         self.assertEqual(rows[20].rstrip(), "Aggiorna ind. 63   dato 255")
-        rows = term.wait_for(lambda rows: rows[19].strip() == "")
+        self.assertEqual(rows[21].rstrip(), "Scrittura confermata")
         self.assertEqual(sim.eeprom(), SAMPLE_IMAGE)
         stored = [(i, SAMPLE_IMAGE[i]) for i in sorted(DIFFERENCES)]
         self.assertEqual(harness.sim_log_writes(sim.log()), stored, "only the differing bytes")

@@ -68,7 +68,7 @@ int SimLoop::Run() {
     // After an open the master was not watched yet: what is there comes from the program.
     if (changed || (master & POLLIN) != 0) ReadMaster();
     // A hang-up the open watch did not report (its events were lost).
-    if ((master & POLLHUP) != 0 && !changed) {
+    if ((master & (POLLHUP | POLLERR)) != 0 && !changed) {
       opens_.SlaveHungUp();
       ReadMaster();
       EndSession();

@@ -56,7 +56,7 @@ constexpr std::string_view kLineFaultRefused =
     "program would only see ordinary bytes; this fault is tested in-process with SimDevice "
     "on SimHost, or with a real serial line";
 
-constexpr long kMaxMilliseconds = 3'600'000;
+constexpr long kMaxMilliseconds = 600'000;
 constexpr long kMaxFlood = 10'000'000;
 
 std::optional<long> Number(std::string_view text, long low, long high) {
@@ -202,7 +202,11 @@ ParsedCommandLine ParseCommandLine(std::span<const char* const> arguments) {
       result.error = std::string(kLineFaultRefused);
       return result;
     }
-    if (const auto flag = flags.find(argument); flag != flags.end() && !inline_value) {
+    if (const auto flag = flags.find(argument); flag != flags.end()) {
+      if (inline_value) {
+        result.error = name + " takes no value";
+        return result;
+      }
       flag->second();
       continue;
     }
