@@ -505,18 +505,16 @@ def starts_at(rows, row, column, text):
 
 def assert_final_screen(case, term, soft_keys):
     """After the end: "Ciao" at row 10, column 35 and the soft-key line on row 25, all
-    else blank. The program ends with a line end below its screen, so the shell goes on
-    under it: in a terminal of exactly 25 rows that scrolls the whole screen up by one
-    row, which is accepted as long as nothing else moved."""
+    else blank, with the cursor where the program left it (column 1 of the row under
+    "Ciao"), where the shell goes on."""
     rows = term.screen()
     x, y = (int(v) for v in term.display("#{cursor_x} #{cursor_y}").split())
-    shift = 1 if rows[8].strip() == "Ciao" else 0
     expected = [""] * ROWS
-    expected[9 - shift] = " " * 34 + "Ciao"
-    expected[24 - shift] = soft_keys.rstrip()
+    expected[9] = " " * 34 + "Ciao"
+    expected[24] = soft_keys.rstrip()
     case.assertEqual([r.rstrip() for r in rows], expected, dump(rows))
-    if shift:
-        case.assertEqual((y + 1, x + 1), (ROWS, 1), "the cursor under the last screen")
+    case.assertEqual((y + 1, x + 1), (11, 1), "the cursor under Ciao")
+
 
 def assert_terminal_restored(case, term):
     """After vardek has ended: the tty is back in its cooked mode (as `stty -a` saw it

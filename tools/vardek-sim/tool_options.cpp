@@ -39,6 +39,7 @@ Options:
   --wrong-checksum N     the first N read-outs carry a wrong checksum
   --lines N              the read-out stops after N lines (0 to 65; default 65)
   --cr-only              read-out lines end in CR alone (default CR LF)
+  --answer-delay MS      the device's own time before each answer (default 5)
   --ack-delay MS         the reply to a write command comes MS milliseconds later still
   --reply-byte N         the reply to a write command (0 to 255, default 6); -1: none
   --extra-after-ack TEXT bytes sent right after that reply
@@ -163,6 +164,12 @@ ParsedCommandLine ParseCommandLine(std::span<const char* const> arguments) {
        [&](std::string_view value) {
          const std::optional<long> n = Number(value, 0, 65);
          if (n) device.readout_lines = static_cast<int>(*n);
+         return n.has_value();
+       }},
+      {"--answer-delay",
+       [&](std::string_view value) {
+         const std::optional<long> n = Number(value, 0, kMaxMilliseconds);
+         if (n) device.answer_delay = std::chrono::milliseconds(*n);
          return n.has_value();
        }},
       {"--ack-delay",

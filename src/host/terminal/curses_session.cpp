@@ -67,15 +67,16 @@ CursesSession::CursesSession() {
 }
 
 CursesSession::~CursesSession() {
-  End(0);
+  End(0, 0);
 }
 
-void CursesSession::End(int rows_used) {
+void CursesSession::End(int row, int column) {
   if (screen_ == nullptr) return;
   endwin();
-  // endwin leaves the cursor on the terminal's last line; the shell goes on below the
-  // program's screen instead, without overwriting its last row.
-  if (rows_used > 0) WriteToTerminal(CursorAddressSequence(rows_used - 1, 0) + "\r\n");
+  // endwin leaves the cursor on the terminal's last line; the shell goes on where the
+  // program left its cursor instead (below "Ciao" after a normal end), so nothing of
+  // the last screen scrolls away or is overwritten by the prompt.
+  if (row > 0 && column > 0) WriteToTerminal(CursorAddressSequence(row - 1, column - 1));
   delscreen(screen_);
   screen_ = nullptr;
 }

@@ -16,9 +16,9 @@ class CursesSession {
   CursesSession(const CursesSession&) = delete;
   CursesSession& operator=(const CursesSession&) = delete;
 
-  // Ends curses; the cursor goes to the line below the first `rows_used` rows, where the
-  // shell goes on. Safe to call twice.
-  void End(int rows_used);
+  // Ends curses with the terminal's cursor at `row`, `column` (1-based; 0 leaves it where
+  // curses puts it), where the shell goes on. Safe to call twice.
+  void End(int row, int column);
 
  private:
   struct screen* screen_ = nullptr;

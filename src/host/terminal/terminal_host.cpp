@@ -1,5 +1,7 @@
 #include "host/terminal/terminal_host.hpp"
 
+#include <algorithm>
+
 #include <curses.h>
 #include <langinfo.h>
 #include <poll.h>
@@ -94,7 +96,8 @@ void TerminalHost::Shutdown() {
   host.renderer.Render(Screen(), false);
   host.bell.Restore();
   host.renderer.RestoreCursor();
-  host.curses.End(host.renderer.RowsUsed());
+  const int row = std::min(Screen().CursorRow(), host.renderer.RowsUsed());
+  host.curses.End(row, Screen().CursorColumn());
 }
 
 SerialLine& TerminalHost::Serial() {
