@@ -1,6 +1,7 @@
 // The vardek program: the command line, the terminal, the run, and the report of a
 // fatal error once the terminal has been given back.
 
+#include <csignal>
 #include <cstdlib>
 #include <exception>
 #include <iostream>
@@ -22,6 +23,9 @@ constexpr int kFatalErrorStatus = 1;
 constexpr int kSignalStatusBase = 128;
 
 int Run(const vardek::PortPaths& paths) {
+  // A save past the file-size limit then fails with EFBIG and is reported on screen,
+  // instead of the signal ending the program with the edits.
+  std::signal(SIGXFSZ, SIG_IGN);
   std::optional<vardek::TerminalHost> host;
   try {
     host.emplace(paths);

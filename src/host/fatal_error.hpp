@@ -11,7 +11,9 @@ namespace vardek {
 class FatalError : public std::runtime_error {
  public:
   FatalError(std::string message, std::string subject, std::string detail = {})
-      : std::runtime_error(message), message_(std::move(message)), subject_(std::move(subject)),
+      : std::runtime_error(message),
+        message_(std::move(message)),
+        subject_(std::move(subject)),
         detail_(std::move(detail)) {}
 
   const std::string& Message() const { return message_; }

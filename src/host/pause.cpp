@@ -14,6 +14,8 @@ void Pause(Host& host, int seconds) {
   host.WaitUntil(deadline, [&] { return host.Keys().PressCount() != presses_before; });
 }
 
-double ClockSeconds(Host& host) { return std::chrono::duration<double>(host.Now()).count(); }
+double ClockSeconds(Host& host) {
+  return std::chrono::duration<double>(host.Now()).count();
+}
 
 }  // namespace vardek

@@ -4,7 +4,9 @@
 
 namespace vardek {
 
-TextScreen::TextScreen() { BlankRows(1, kRows); }
+TextScreen::TextScreen() {
+  BlankRows(1, kRows);
+}
 
 void TextScreen::Locate(int row, int column) {
   cursor_row_ = std::clamp(row, 1, kRows);
@@ -158,7 +160,8 @@ void TextScreen::DrawKeyLine() {
     const std::size_t width = key == kKeyCount ? 5 : 6;
     for (std::size_t i = 0; i < width; ++i) {
       const char c = i < label.size() ? label[i] : ' ';
-      CellAt(kRows, column++) = label.empty() ? plain(' ') : Cell{static_cast<std::uint8_t>(c), 0, 7};
+      CellAt(kRows, column++) =
+          label.empty() ? plain(' ') : Cell{static_cast<std::uint8_t>(c), 0, 7};
     }
     CellAt(kRows, column++) = plain(' ');
   }

@@ -40,8 +40,8 @@ struct ProgramState {
   std::int16_t LastField = kLastField;
   std::string DigitSet = "0123456789*#ABCD";
   std::string PunctuationSet = " .:-(){}\\/";
-  std::vector<KeyCode> ExitKeyList = {5, keys::kEsc, keys::kUp, keys::kDown, keys::kPgUp,
-                                      keys::kPgDn};
+  std::vector<KeyCode> ExitKeyList = {5,           keys::kEsc,  keys::kUp,
+                                      keys::kDown, keys::kPgUp, keys::kPgDn};
 
   ParameterImage WorkingImage{};
   ParameterImage DeviceImage{};

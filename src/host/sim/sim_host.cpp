@@ -24,7 +24,9 @@ void SimHost::WaitUntil(std::optional<Instant> deadline, const std::function<boo
   }
 }
 
-void SimHost::PressAt(Instant at, KeyCode code) { timed_keys_.emplace(at, code); }
+void SimHost::PressAt(Instant at, KeyCode code) {
+  timed_keys_.emplace(at, code);
+}
 
 void SimHost::PressWhenIdle(std::initializer_list<KeyCode> codes) {
   idle_keys_.insert(idle_keys_.end(), codes.begin(), codes.end());

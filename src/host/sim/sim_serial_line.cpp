@@ -42,8 +42,12 @@ bool SimSerialLine::Send(std::span<const std::uint8_t> bytes) {
   return true;
 }
 
-int SimSerialLine::OpenCount(int port) const { return Slot(port).opens; }
-int SimSerialLine::CloseCount(int port) const { return Slot(port).closes; }
+int SimSerialLine::OpenCount(int port) const {
+  return Slot(port).opens;
+}
+int SimSerialLine::CloseCount(int port) const {
+  return Slot(port).closes;
+}
 
 std::string SimSerialLine::SentTo(int port) const {
   std::string all;

@@ -1,12 +1,11 @@
 #include "host/terminal/terminal_host.hpp"
 
-#include <algorithm>
-
 #include <curses.h>
 #include <langinfo.h>
 #include <poll.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <chrono>
