@@ -186,7 +186,9 @@ void EditField(Host& host, std::int16_t& Row, std::int16_t& Column, std::int16_t
   for (;;) {
     ExitKey = NextKey(host);
     if (ExitKey == keys::kIns) {
-      // The keyboard has flipped its own toggle already; the call follows with its mode.
+      // Ins is consumed. The keyboard has flipped its own toggle already; the call
+      // follows with its mode.
+      ExitKey = keys::kNone;
       visit.InsertMode = visit.InsertMode != 0 ? 0 : -1;
       visit.PlaceCursor();
       continue;

@@ -49,6 +49,9 @@ void FlushFolder() {
 int ReplaceFile(const char* name, std::string_view contents) {
   struct stat old {};
   const bool had_old = ::stat(name, &old) == 0 && S_ISREG(old.st_mode);
+  // The rename would go past a file the user may not write; a read-only DEK.VAR is
+  // refused as rewriting it in place would be.
+  if (had_old && ::faccessat(AT_FDCWD, name, W_OK, AT_EACCESS) != 0) return errno;
   std::string temporary = std::string(name) + ".XXXXXX";
   const int fd = ::mkstemp(temporary.data());
   if (fd < 0) return errno;

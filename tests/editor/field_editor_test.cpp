@@ -191,6 +191,7 @@ TEST(FieldEditor, InsSwitchesTheModeAndTheCursorShapeAtOnce) {
   Field field = Field().Text("abcd").Width(4);
   EXPECT_THROW(Edit(host, field), SimHost::Stalled);
   EXPECT_EQ(field.text, "xbcd");
+  EXPECT_EQ(field.exit_key, keys::kNone) << "Ins is consumed";
   EXPECT_EQ(host.Screen().CursorFirstLine(), 5);
   EXPECT_EQ(host.Screen().CursorLastLine(), 7);
 

@@ -166,6 +166,19 @@ TEST_F(SaveParameterFileTest, ReadOnlyFolderIsReported) {
   ExpectFailureShown("permesso negato");
 }
 
+TEST_F(SaveParameterFileTest, ReadOnlyFileIsReportedAndKept) {
+  if (::geteuid() == 0) GTEST_SKIP() << "permission bits do not stop root";
+  const std::string old_text = "5\r\n";
+  WriteFile(kParameterFileName, old_text);
+  ASSERT_EQ(::chmod(kParameterFileName, 0444), 0);
+  SaveParameterFile(state_, host_);
+  EXPECT_EQ(ReadFile(kParameterFileName), old_text);
+  struct stat status {};
+  ASSERT_EQ(::stat(kParameterFileName, &status), 0);
+  EXPECT_EQ(status.st_mode & 07777, 0444u);
+  ExpectFailureShown("permesso negato");
+}
+
 TEST_F(SaveParameterFileTest, RemovedFolderIsReported) {
   const std::filesystem::path gone = folder_ / "gone";
   std::filesystem::create_directory(gone);
