@@ -28,7 +28,9 @@ class SerialLine {
   virtual PortOpenResult Open(int port) = 0;
   // Drains the output, drops DTR and releases the port; nothing when none is open.
   virtual void Close() = 0;
-  virtual bool IsOpen() const = 0;
+  bool IsOpen() const { return PortNumber() != 0; }
+  // The port that is open, 1 or 2; 0 when none is.
+  virtual int PortNumber() const = 0;
   // Queues the bytes for sending, unchanged. False when the port is closed or the
   // write failed (the device went away).
   virtual bool Send(std::span<const std::uint8_t> bytes) = 0;

@@ -25,7 +25,7 @@ std::string UnavailableText(const std::string& cause) {
 // True when the device on COM`port` answered the probe. A port that cannot be opened
 // is shown as unavailable and counts as absent.
 bool Probe(ProgramState& state, Host& host, int port) {
-  const PortOpenResult open = OpenPort(state, host, port);
+  const PortOpenResult open = OpenPort(host, port);
   if (!open.opened) {
     host.Screen().PrintLine(UnavailableText(open.cause));
     return false;
@@ -34,8 +34,8 @@ bool Probe(ProgramState& state, Host& host, int port) {
   // A probe that could not be sent gets no reply: the port counts as absent.
   SendText(host, kProbeCommand);
   Pause(host, 2);
-  state.ReplyText = ReadWaiting(state, host);
-  ClosePort(state, host);
+  state.ReplyText = ReadWaiting(host);
+  ClosePort(host);
   return state.ReplyText.starts_with(kProbeReply);
 }
 
@@ -45,7 +45,7 @@ void FindDevice(ProgramState& state, Host& host) {
   TextScreen& screen = host.Screen();
   screen.ClearRegion();
   state.DevicePort = 0;
-  ClosePort(state, host);
+  ClosePort(host);
   for (const int port : {1, 2}) {
     screen.PrintLine("Ricerca VARDEK su " + PortName(port) + ": ");
     if (Probe(state, host, port)) {

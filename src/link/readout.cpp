@@ -28,7 +28,7 @@ constexpr Instant kLineTimeout = std::chrono::seconds(2);
 // and the lines after it are stored as 0.
 bool ReceiveLines(ProgramState& state, Host& host) {
   for (std::size_t index = 0; index <= kChecksumIndex; ++index) {
-    const std::optional<std::string> line = ReadLine(state, host, host.Now() + kLineTimeout);
+    const std::optional<std::string> line = ReadLine(host, host.Now() + kLineTimeout);
     if (!line) {
       std::fill(state.DeviceImage.begin() + static_cast<std::ptrdiff_t>(index),
                 state.DeviceImage.begin() + static_cast<std::ptrdiff_t>(kChecksumIndex + 1), 0);
@@ -52,13 +52,13 @@ std::int16_t ImageChecksum(const ParameterImage& image) {
 
 void ReadDeviceImage(ProgramState& state, Host& host) {
   TextScreen& screen = host.Screen();
-  ClosePort(state, host);
+  ClosePort(host);
   state.ChecksumOk = 0;
   state.FailedTries = 0;
   do {
     if (state.DevicePort == 0) return;
     screen.PrintLine("Richiesta dati Eeprom");
-    const PortOpenResult open = OpenPort(state, host, state.DevicePort);
+    const PortOpenResult open = OpenPort(host, state.DevicePort);
     if (!open.opened) {
       throw FatalError("Periferica non disponibile", PortName(state.DevicePort), open.cause);
     }
@@ -68,7 +68,7 @@ void ReadDeviceImage(ProgramState& state, Host& host) {
     Pause(host, 2);
     screen.PrintLine(" Attesa dati");
     const bool complete = ReceiveLines(state, host);
-    ClosePort(state, host);
+    ClosePort(host);
     screen.PrintLine("Esamina dati ricevuti");
     state.ComputedChecksum = ImageChecksum(state.DeviceImage);
     // An incomplete read-out never passes, whatever the checksum of what came: a

@@ -14,8 +14,8 @@ constexpr std::uint8_t kNul = 0;
 
 // A read that finds a fault ends the program. Reads at start-up rely on this; the update,
 // which must not end the program, looks at PendingFault before it reads.
-void ThrowOnFault(const ProgramState& state, Host& host) {
-  const std::string port = PortName(state.LinkPort);
+void ThrowOnFault(Host& host) {
+  const std::string port = PortName(host.Serial().PortNumber());
   switch (PendingFault(host)) {
     case PortFault::kNone:
       return;
@@ -34,15 +34,12 @@ std::string PortName(int port) {
   return "COM" + std::to_string(port);
 }
 
-PortOpenResult OpenPort(ProgramState& state, Host& host, int port) {
-  const PortOpenResult result = host.Serial().Open(port);
-  state.LinkPort = static_cast<std::int16_t>(result.opened ? port : 0);
-  return result;
+PortOpenResult OpenPort(Host& host, int port) {
+  return host.Serial().Open(port);
 }
 
-void ClosePort(ProgramState& state, Host& host) {
+void ClosePort(Host& host) {
   host.Serial().Close();
-  state.LinkPort = 0;
 }
 
 bool SendText(Host& host, std::string_view text) {
@@ -65,20 +62,20 @@ PortFault PendingFault(Host& host) {
   return PortFault::kNone;
 }
 
-std::string ReadWaiting(ProgramState& state, Host& host) {
+std::string ReadWaiting(Host& host) {
   if (!host.Serial().IsOpen()) return {};
-  ThrowOnFault(state, host);
+  ThrowOnFault(host);
   return host.Serial().Received().TakeAll();
 }
 
-std::optional<std::string> ReadLine(ProgramState& state, Host& host, Instant deadline) {
+std::optional<std::string> ReadLine(Host& host, Instant deadline) {
   ReceiveBuffer& buffer = host.Serial().Received();
   const auto arrived = [&] {
     return WaitingCount(host) != 0 || PendingFault(host) != PortFault::kNone;
   };
   std::string line;
   for (;;) {
-    ThrowOnFault(state, host);
+    ThrowOnFault(host);
     while (WaitingCount(host) != 0) {
       const std::uint8_t byte = buffer.TakeOne();
       if (byte == kCarriageReturn) return line;
@@ -90,7 +87,7 @@ std::optional<std::string> ReadLine(ProgramState& state, Host& host, Instant dea
 }
 
 void DiscardInput(ProgramState& state, Host& host) {
-  state.ReplyText = ReadWaiting(state, host);
+  state.ReplyText = ReadWaiting(host);
 }
 
 }  // namespace vardek

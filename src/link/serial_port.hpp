@@ -20,12 +20,12 @@ enum class PortFault { kNone, kReceiveError, kOverflow, kLineGone };
 // "COM1" or "COM2".
 std::string PortName(int port);
 
-// Opens COM`port` with both buffers empty and DTR on, and records it in LinkPort. The
-// result tells whether the port opened and, if not, why.
-PortOpenResult OpenPort(ProgramState& state, Host& host, int port);
+// Opens COM`port` with both buffers empty and DTR on. The result tells whether the port
+// opened and, if not, why.
+PortOpenResult OpenPort(Host& host, int port);
 // Lets the queued output leave, drops DTR and releases the port; received bytes still
 // waiting are dropped. Nothing happens when no port is open.
-void ClosePort(ProgramState& state, Host& host);
+void ClosePort(Host& host);
 // Queues the bytes unchanged, with nothing after them. False when no port is open or
 // the write failed.
 bool SendText(Host& host, std::string_view text);
@@ -38,12 +38,12 @@ PortFault PendingFault(Host& host);
 
 // Takes exactly the bytes waiting now, in arrival order; the empty text when none
 // waits or no port is open. Never waits. A pending fault ends the program.
-std::string ReadWaiting(ProgramState& state, Host& host);
+std::string ReadWaiting(Host& host);
 // Collects received bytes up to the next carriage return, which ends the line and is
 // not part of it; NUL bytes are dropped, line feeds kept. Waits for bytes until
 // `deadline` and gives nothing when no carriage return has come by then. A pending
 // fault ends the program.
-std::optional<std::string> ReadLine(ProgramState& state, Host& host, Instant deadline);
+std::optional<std::string> ReadLine(Host& host, Instant deadline);
 // ReplyText = ReadWaiting: whatever has been received so far is dropped.
 void DiscardInput(ProgramState& state, Host& host);
 

@@ -52,8 +52,8 @@ void DropInput(ProgramState& state, Host& host) {
     DiscardInput(state, host);
     return;
   }
-  ClosePort(state, host);
-  OpenPort(state, host, state.DevicePort);
+  ClosePort(host);
+  OpenPort(host, state.DevicePort);
 }
 
 // Waits up to five seconds for the reply and takes it at the first check that finds
@@ -67,7 +67,7 @@ bool Acknowledged(ProgramState& state, Host& host) {
   for (;;) {
     if (PendingFault(host) != PortFault::kNone) return false;
     if (WaitingCount(host) != 0) {
-      state.ReplyText = ReadWaiting(state, host);
+      state.ReplyText = ReadWaiting(host);
       return state.ReplyText == kWriteAck;
     }
     const double elapsed = ClockSeconds(host) - wait_start;
@@ -81,7 +81,7 @@ bool Acknowledged(ProgramState& state, Host& host) {
 // Sends the write command for `index` and waits for its acknowledgement. A port that
 // does not open or a write that fails leaves the byte unconfirmed after the usual wait.
 bool WriteConfirmed(ProgramState& state, Host& host, std::size_t index) {
-  if (!host.Serial().IsOpen()) OpenPort(state, host, state.DevicePort);
+  if (!host.Serial().IsOpen()) OpenPort(host, state.DevicePort);
   const bool sent =
       SendText(host, WriteCommand(static_cast<int>(index), state.WorkingImage[index]));
   PrintRow(host, kStatusRow, kAwaiting);
@@ -102,10 +102,10 @@ void UpdateDevice(ProgramState& state, Host& host) {
   const int background = screen.Background();
   screen.SetColor(7, 0);
 
-  ClosePort(state, host);
+  ClosePort(host);
   PrintRow(host, kTitleRow, kTitle);
   // A port that does not open now is tried again for each byte to write.
-  OpenPort(state, host, state.DevicePort);
+  OpenPort(host, state.DevicePort);
   for (std::size_t index = 0; index < kEepromBytes; ++index) {
     DropInput(state, host);
     BlankRow(host, kWriteRow);

@@ -58,8 +58,6 @@ struct ProgramState {
 
   // The bytes the device link last took from the receive buffer.
   std::string ReplyText;
-  // The port the device link has open (1 or 2), 0 when none; named in its error reports.
-  std::int16_t LinkPort = 0;
 
   // Set once the form has been left: from then on the edits live only in memory, so a
   // failing save or a device fault is reported on screen instead of ending the program.

@@ -18,7 +18,7 @@ class SerialPortTest : public ::testing::Test {
  protected:
   void SetUp() override {
     host.SimSerial().Attach(2, &peer);
-    ASSERT_TRUE(OpenPort(state, host, 2).opened);
+    ASSERT_TRUE(OpenPort(host, 2).opened);
   }
 
   SimHost host;
@@ -26,38 +26,38 @@ class SerialPortTest : public ::testing::Test {
   ScriptedPeer peer;
 };
 
-TEST_F(SerialPortTest, OpenAndCloseKeepTheLinkPort) {
-  EXPECT_EQ(state.LinkPort, 2);
-  ClosePort(state, host);
-  EXPECT_EQ(state.LinkPort, 0);
+TEST_F(SerialPortTest, OpenAndCloseTellWhichPortIsOpen) {
+  EXPECT_EQ(host.Serial().PortNumber(), 2);
+  ClosePort(host);
+  EXPECT_EQ(host.Serial().PortNumber(), 0);
   EXPECT_FALSE(host.Serial().IsOpen());
 
   host.SimSerial().SetMissing(1, "porta inesistente");
-  const PortOpenResult result = OpenPort(state, host, 1);
+  const PortOpenResult result = OpenPort(host, 1);
   EXPECT_FALSE(result.opened);
   EXPECT_EQ(result.cause, "porta inesistente");
-  EXPECT_EQ(state.LinkPort, 0);
+  EXPECT_EQ(host.Serial().PortNumber(), 0);
 }
 
 TEST_F(SerialPortTest, SendTextSendsTheBytesUnchanged) {
   const std::string bytes("Z\x1A\0\r", 4);
   EXPECT_TRUE(SendText(host, bytes));
   EXPECT_EQ(host.SimSerial().SentTo(2), bytes);
-  ClosePort(state, host);
+  ClosePort(host);
   EXPECT_FALSE(SendText(host, "X"));
 }
 
 TEST_F(SerialPortTest, ReadLineDropsNulsAndKeepsLineFeeds) {
   using namespace std::string_literals;
   peer.At(milliseconds(1), "1\0002\r\n34\r"s);
-  EXPECT_EQ(ReadLine(state, host, seconds(2)), std::optional<std::string>("12"));
-  EXPECT_EQ(ReadLine(state, host, seconds(2)), std::optional<std::string>("\n34"));
+  EXPECT_EQ(ReadLine(host, seconds(2)), std::optional<std::string>("12"));
+  EXPECT_EQ(ReadLine(host, seconds(2)), std::optional<std::string>("\n34"));
 }
 
 TEST_F(SerialPortTest, ReadLineWaitsForTheCarriageReturn) {
   peer.At(milliseconds(300), "25");
   peer.At(milliseconds(1500), "5\r7");
-  EXPECT_EQ(ReadLine(state, host, seconds(2)), std::optional<std::string>("255"));
+  EXPECT_EQ(ReadLine(host, seconds(2)), std::optional<std::string>("255"));
   EXPECT_EQ(host.Now(), milliseconds(1500));
   EXPECT_EQ(WaitingCount(host), 1U);
   // Waiting is left to the host: one wait per arrival, no polling.
@@ -67,17 +67,17 @@ TEST_F(SerialPortTest, ReadLineWaitsForTheCarriageReturn) {
 TEST_F(SerialPortTest, ReadLineGivesUpAtItsDeadline) {
   peer.At(milliseconds(100), "12");
   peer.At(seconds(3), "\r");
-  EXPECT_EQ(ReadLine(state, host, seconds(2)), std::nullopt);
+  EXPECT_EQ(ReadLine(host, seconds(2)), std::nullopt);
   EXPECT_EQ(host.Now(), seconds(2));
 }
 
 TEST_F(SerialPortTest, ReadWaitingTakesWhatWaitsAndNeverWaits) {
-  EXPECT_EQ(ReadWaiting(state, host), "");
+  EXPECT_EQ(ReadWaiting(host), "");
   peer.At(milliseconds(10), "Err");
   peer.At(milliseconds(20), ".");
   host.WaitUntil(milliseconds(15), [] { return false; });
   EXPECT_EQ(WaitingCount(host), 3U);
-  EXPECT_EQ(ReadWaiting(state, host), "Err");
+  EXPECT_EQ(ReadWaiting(host), "Err");
   EXPECT_EQ(host.Now(), milliseconds(15));
   host.WaitUntil(milliseconds(25), [] { return false; });
   DiscardInput(state, host);
@@ -111,8 +111,8 @@ TEST_P(SerialPortFault, ReadsEndTheProgram) {
   EXPECT_EQ(PendingFault(host), c.kind);
   // Counting what waits reports nothing.
   EXPECT_NO_THROW(WaitingCount(host));
-  ExpectFatal([&] { ReadWaiting(state, host); }, c.message);
-  ExpectFatal([&] { ReadLine(state, host, seconds(2)); }, c.message);
+  ExpectFatal([&] { ReadWaiting(host); }, c.message);
+  ExpectFatal([&] { ReadLine(host, seconds(2)); }, c.message);
 }
 
 ReceiveBuffer& Flood(ReceiveBuffer& line) {
@@ -141,17 +141,17 @@ TEST_F(SerialPortTest, AReceiveErrorIsReportedOnceBytesWait) {
   peer.At(seconds(1), "7\r");
   host.WaitUntil(milliseconds(20), [] { return false; });
   EXPECT_EQ(PendingFault(host), PortFault::kNone);
-  EXPECT_EQ(ReadWaiting(state, host), "");
-  ExpectFatal([&] { ReadLine(state, host, seconds(2)); }, "Errore di I/O su periferica");
+  EXPECT_EQ(ReadWaiting(host), "");
+  ExpectFatal([&] { ReadLine(host, seconds(2)); }, "Errore di I/O su periferica");
   EXPECT_EQ(host.Now(), seconds(1));
 }
 
 TEST_F(SerialPortTest, AClosedPortHasNothingToReport) {
   host.Serial().Received().MarkLineGone();
-  ClosePort(state, host);
+  ClosePort(host);
   EXPECT_EQ(PendingFault(host), PortFault::kNone);
   EXPECT_EQ(WaitingCount(host), 0U);
-  EXPECT_EQ(ReadWaiting(state, host), "");
+  EXPECT_EQ(ReadWaiting(host), "");
 }
 
 }  // namespace

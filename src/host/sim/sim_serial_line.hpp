@@ -33,10 +33,9 @@ class SimSerialLine : public SerialLine {
 
   PortOpenResult Open(int port) override;
   void Close() override;
-  bool IsOpen() const override { return open_port_ != 0; }
+  int PortNumber() const override { return open_port_; }
   bool Send(std::span<const std::uint8_t> bytes) override;
 
-  int OpenPort() const { return open_port_; }
   int OpenCount(int port) const;
   int CloseCount(int port) const;
   const std::vector<SentBytes>& Sent() const { return sent_; }

@@ -105,7 +105,7 @@ PortOpenResult PosixSerialLine::Open(int port) {
   const std::optional<std::uint64_t> overruns = OverrunCount(fd_);
   has_counters_ = overruns.has_value();
   overrun_count_ = overruns.value_or(0);
-  open_ = true;
+  open_port_ = port;
   return PortOpenResult{true, {}};
 }
 
@@ -119,7 +119,7 @@ PortOpenResult PosixSerialLine::Fail(std::string cause) {
 }
 
 void PosixSerialLine::Close() {
-  if (!open_) return;
+  if (open_port_ == 0) return;
   if (fd_ >= 0) {
     // Every queued byte leaves before DTR drops. tcdrain returns once the driver has
     // sent them, so no settle time is added.
@@ -132,7 +132,7 @@ void PosixSerialLine::Close() {
     ReleaseDescriptor();
   }
   previous_settings_.reset();
-  open_ = false;
+  open_port_ = 0;
 }
 
 bool PosixSerialLine::Send(std::span<const std::uint8_t> bytes) {

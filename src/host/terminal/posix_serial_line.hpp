@@ -30,7 +30,7 @@ class PosixSerialLine : public SerialLine {
   void Close() override;
   // Open from Open() to Close(), also after the device has gone away (the descriptor is
   // then already closed, and Received() says LineGone()).
-  bool IsOpen() const override { return open_; }
+  int PortNumber() const override { return open_port_; }
   bool Send(std::span<const std::uint8_t> bytes) override;
 
   // For the host's poll(2): the descriptor to watch for input, -1 when closed or gone.
@@ -52,7 +52,7 @@ class PosixSerialLine : public SerialLine {
 
   PortPaths paths_;
   int fd_ = -1;
-  bool open_ = false;
+  int open_port_ = 0;
   std::unique_ptr<termios> previous_settings_;  // the port's own, given back at close
   ParmrkDecoder decoder_;
   bool has_counters_ = false;        // the driver counts overruns (TIOCGICOUNT)
