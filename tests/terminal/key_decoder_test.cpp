@@ -182,6 +182,39 @@ TEST(KeyTable, KeysTheDescriptionLacksGetFreeNumbersOfTheirOwn) {
   }
 }
 
+// PuTTY in application cursor mode (which the program switches on through smkx) sends
+// the normal-mode arrows for Ctrl-Left and Ctrl-Right.
+TEST(KeyTable, NormalModeArrowsAreCtrlArrowsWhileTheCursorKeysRunInApplicationMode) {
+  struct Case {
+    const char* name;
+    std::map<std::string, std::string> extra_capabilities;
+    KeyCode left;
+    KeyCode right;
+  };
+  const Case cases[] = {
+      {"application mode", {{"smkx", "\033[?1h\033="}}, kCtrlLeft, kCtrlRight},
+      {"keypad only, cursor keys in normal mode", {{"smkx", "\033="}}, kLeft, kRight},
+      {"no smkx", {}, kLeft, kRight},
+  };
+  for (const Case& c : cases) {
+    FakeCatalogue terminal;
+    terminal.DescribeXterm();
+    terminal.capabilities.insert(c.extra_capabilities.begin(), c.extra_capabilities.end());
+    const KeyTable table = KeyTable::Learn(terminal, kFirstPrivate);
+    EXPECT_EQ(table.Find(terminal.defined.at("\033[D")), c.left) << c.name;
+    EXPECT_EQ(table.Find(terminal.defined.at("\033[C")), c.right) << c.name;
+    EXPECT_EQ(table.Find(terminal.CodeOf("\033OD")), kLeft) << c.name;
+  }
+
+  // TERM=putty describes those bytes as Shift-Left; PuTTY sends them for Ctrl-Left.
+  FakeCatalogue putty;
+  putty.DescribeXterm();
+  putty.capabilities["smkx"] = "\033[?1h\033=";
+  putty.known["\033[D"] = 393;
+  putty.used.insert(393);
+  EXPECT_EQ(KeyTable::Learn(putty, kFirstPrivate).Find(393), kCtrlLeft);
+}
+
 TEST(KeyTable, SequencesThatWouldShadowLongerOnesAreLeftAlone) {
   FakeCatalogue terminal;
   terminal.DescribeXterm();

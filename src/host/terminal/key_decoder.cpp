@@ -119,6 +119,21 @@ constexpr SequenceKey kSequences[] = {
     {"\033[5C", kCtrlRight},
 };
 
+// PuTTY sends Left and Right with Ctrl held as the other cursor mode's sequences. Where
+// the description switches the cursor keys to application mode while the program runs
+// (smkx with ESC [ ? 1 h) and Left there is ESC O D, a plain Left or Right never sends the
+// normal-mode form, which is thus Ctrl-Left or Ctrl-Right.
+constexpr SequenceKey kCtrlOtherModeSequences[] = {
+    {"\033[D", kCtrlLeft},
+    {"\033[C", kCtrlRight},
+};
+
+bool CursorKeysInApplicationMode(KeyCatalogue& catalogue) {
+  const std::optional<std::string> keypad_on = catalogue.Capability("smkx");
+  const std::optional<std::string> left = catalogue.Capability("kcub1");
+  return keypad_on && keypad_on->find("\033[?1h") != std::string::npos && left && *left == "\033OD";
+}
+
 bool IsCharacter(const TerminalInput& input, char32_t character) {
   return input.kind == TerminalInput::Kind::kCharacter &&
          static_cast<char32_t>(input.value) == character;
@@ -218,13 +233,13 @@ KeyTable KeyTable::Learn(KeyCatalogue& catalogue, int first_private_code) {
   }
 
   int next_private = first_private_code;
-  for (const SequenceKey& entry : kSequences) {
+  const auto add = [&](const SequenceKey& entry) {
     const std::string bytes(entry.bytes);
     const int known = catalogue.CodeOf(bytes);
-    if (known < 0) continue;  // would shadow a longer sequence the terminal sends
+    if (known < 0) return;  // would shadow a longer sequence the terminal sends
     if (known > 0) {
       table.keys_.try_emplace(known, entry.key);
-      continue;
+      return;
     }
     auto [slot, is_new] = code_of_key.try_emplace(entry.key, 0);
     if (is_new) {
@@ -232,7 +247,12 @@ KeyTable KeyTable::Learn(KeyCatalogue& catalogue, int first_private_code) {
       slot->second = next_private++;
     }
     if (catalogue.Define(bytes, slot->second)) table.keys_.try_emplace(slot->second, entry.key);
+  };
+  // First, so that these win over the same bytes as plain arrows below.
+  if (CursorKeysInApplicationMode(catalogue)) {
+    for (const SequenceKey& entry : kCtrlOtherModeSequences) add(entry);
   }
+  for (const SequenceKey& entry : kSequences) add(entry);
   return table;
 }
 

@@ -68,7 +68,9 @@ class KeyTable {
  public:
   // Learns the terminal's own key descriptions, then defines the common sequences it
   // lacks: with the terminal's own number for the same key where it has one, else with
-  // a number of ours from `first_private_code` on that the library does not use.
+  // a number of ours from `first_private_code` on that the library does not use. Where
+  // the cursor keys run in application mode, the normal-mode Left and Right are PuTTY's
+  // Ctrl-Left and Ctrl-Right.
   static KeyTable Learn(KeyCatalogue& catalogue, int first_private_code);
 
   std::optional<KeyCode> Find(int library_code) const;
