@@ -13,13 +13,17 @@ constexpr std::size_t kValuePositions = 3;
 }  // namespace
 
 std::string FormatImageEntry(std::int16_t value) {
-  std::string digits = std::to_string(value);
+  const std::string digits = std::to_string(value);
+  // A value wider than its positions is marked with "%" in front instead of padding.
+  std::string entry(1, ' ');
   if (digits.size() > kValuePositions) {
-    digits.insert(0, "%");
+    entry += '%';
   } else {
-    digits.insert(0, kValuePositions - digits.size(), ' ');
+    entry.append(kValuePositions - digits.size(), ' ');
   }
-  return " " + digits + "    ";
+  entry += digits;
+  entry.append(4, ' ');
+  return entry;
 }
 
 void ShowImage(const ProgramState& state, Host& host) {

@@ -41,7 +41,10 @@ void BlankRow(Host& host, int row) {
 // A number as the rows show it: a blank (a minus sign when negative), the digits and
 // a blank.
 std::string NumberText(int number) {
-  return (number < 0 ? "-" : " ") + std::to_string(std::abs(number)) + " ";
+  std::string text(1, number < 0 ? '-' : ' ');
+  text += std::to_string(std::abs(number));
+  text += ' ';
+  return text;
 }
 
 // Drops whatever arrived since the previous exchange. A port whose receive buffer holds

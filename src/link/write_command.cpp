@@ -15,7 +15,12 @@ std::string WriteCommand(int index, std::int16_t value) {
   // A value outside 0 to 255 has no two-digit form; its low 8 bits are what the
   // device's byte can hold.
   const unsigned low_byte = static_cast<unsigned>(value) & 0xFFU;
-  return "Z" + TwoHexDigits(static_cast<unsigned>(index)) + " " + TwoHexDigits(low_byte) + "\r";
+  std::string command(1, 'Z');
+  command += TwoHexDigits(static_cast<unsigned>(index));
+  command += ' ';
+  command += TwoHexDigits(low_byte);
+  command += '\r';
+  return command;
 }
 
 }  // namespace vardek

@@ -107,7 +107,7 @@ void SimDevice::HandleCommandByte(Instant at, std::uint8_t byte) {
       Answer(at, options_.answer_delay, ReadoutText());
       break;
     case 'Z':
-      command_ = "Z";
+      command_.assign(1, 'Z');
       break;
     default:
       break;  // anything else is ignored

@@ -63,13 +63,16 @@ void TrafficLog::Event(std::string_view text) {
 void TrafficLog::Bytes(std::string_view direction, std::span<const std::uint8_t> bytes) {
   if (file_ == nullptr) return;
   std::string text(direction);
-  text += " " + std::to_string(bytes.size()) + ":";
+  text += ' ';
+  text += std::to_string(bytes.size());
+  text += ':';
   for (const std::uint8_t byte : bytes) {
     char hex[4];
     std::snprintf(hex, sizeof hex, " %02X", byte);
     text += hex;
   }
-  text += " | " + Escaped(bytes);
+  text += " | ";
+  text += Escaped(bytes);
   Event(text);
 }
 
