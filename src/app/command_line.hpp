@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "host/terminal/posix_serial_line.hpp"
+#include "host/port_paths.hpp"
 
 namespace vardek {
 

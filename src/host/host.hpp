@@ -15,7 +15,12 @@ namespace vardek {
 // one simulated implementation runs in virtual time for the tests.
 class Host {
  public:
+  Host() = default;
   virtual ~Host() = default;
+  // The simulated host's parts keep pointers to their host, and a host stands for the
+  // one machine the program runs on: never copied, never moved.
+  Host(const Host&) = delete;
+  Host& operator=(const Host&) = delete;
 
   TextScreen& Screen() { return screen_; }
   Keyboard& Keys() { return keyboard_; }

@@ -21,7 +21,12 @@ struct PortOpenResult {
 // waits.
 class SerialLine {
  public:
+  SerialLine() = default;
   virtual ~SerialLine() = default;
+  // One line stands for one port of the machine (and the simulated one is bound to its
+  // host's clock): never copied, never moved.
+  SerialLine(const SerialLine&) = delete;
+  SerialLine& operator=(const SerialLine&) = delete;
 
   // Opens COM1 (1) or COM2 (2); closes any port still open first. Both buffers start
   // empty.

@@ -37,8 +37,11 @@ int Flush(int fd) {
 
 // Makes the rename itself durable. The new file is already in place by then, so a
 // failure here is not one of the save.
-void FlushFolder() {
-  const int fd = ::open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+void FlushFolder(std::string_view name) {
+  const std::size_t slash = name.rfind('/');
+  const std::string folder =
+      slash == std::string_view::npos ? "." : std::string(name.substr(0, slash + 1));
+  const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (fd < 0) return;
   ::fsync(fd);
   ::close(fd);
@@ -66,7 +69,7 @@ int ReplaceFile(const char* name, std::string_view contents) {
     ::unlink(temporary.c_str());
     return error;
   }
-  FlushFolder();
+  FlushFolder(name);
   return 0;
 }
 

@@ -4,7 +4,7 @@
 
 namespace vardek {
 
-// Replaces the file `name` in the current folder by `contents` so that, whatever fails,
+// Replaces the file `name` (in the current folder, or a path) by `contents` so that, whatever fails,
 // the file is either entirely the new text or still exactly the old one: the text goes to
 // a fresh file beside it, is flushed to the disk, and only then renamed over the old
 // name. The new file takes the old one's permissions, or the usual ones for a new file;

@@ -1,180 +1,24 @@
 #include "simdevice/sim_device.hpp"
 
-#include <algorithm>
-#include <utility>
-
 namespace vardek {
 
 namespace {
 
-constexpr std::uint8_t kCarriageReturn = 13;
-constexpr std::size_t kWriteCommandSize = 7;  // "Zaa vv\r"
-constexpr std::size_t kEepromSize = 64;
-constexpr std::uint8_t kFloodByte = 'U';
+class IntoReceiveBuffer final : public DeviceOutput {
+ public:
+  explicit IntoReceiveBuffer(ReceiveBuffer& line) : line_(line) {}
+  void Byte(std::uint8_t byte) override { line_.Push(byte); }
+  void ReceiveError() override { line_.MarkReceiveError(); }
 
-std::optional<int> HexDigit(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  return std::nullopt;
-}
-
-std::optional<int> HexByte(char high, char low) {
-  const std::optional<int> h = HexDigit(high);
-  const std::optional<int> l = HexDigit(low);
-  if (!h || !l) return std::nullopt;
-  return *h * 16 + *l;
-}
+ private:
+  ReceiveBuffer& line_;
+};
 
 }  // namespace
 
-SimDevice::SimDevice(SimDeviceOptions options, Eeprom eeprom)
-    : options_(std::move(options)), eeprom_(eeprom) {}
-
-void SimDevice::OnWrite(std::function<void(int index, std::uint8_t value)> callback) {
-  on_write_ = std::move(callback);
-}
-
-// The device does not look at DTR: it answers whenever the port is open.
-void SimDevice::Opened(Instant /*now*/) {}
-
-void SimDevice::Closed(Instant now) {
-  while (!incoming_.empty()) {
-    const Incoming next = incoming_.front();
-    incoming_.pop_front();
-    HandleCommandByte(next.at, next.byte);
-  }
-  outgoing_.clear();
-  output_busy_until_ = std::min(output_busy_until_, now);
-}
-
-void SimDevice::Received(Instant now, std::span<const std::uint8_t> bytes) {
-  for (const std::uint8_t byte : bytes) {
-    // Bytes travel one after the other; each arrives once its ten bits are through.
-    Instant at = std::max(now, input_busy_until_);
-    if (options_.paced) at += kByteTime;
-    input_busy_until_ = at;
-    incoming_.push_back(Incoming{at, byte});
-  }
-}
-
-std::optional<Instant> SimDevice::NextEventTime() const {
-  std::optional<Instant> next;
-  if (!incoming_.empty()) next = incoming_.front().at;
-  if (!outgoing_.empty() && (!next || outgoing_.front().at < *next)) next = outgoing_.front().at;
-  return next;
-}
-
 void SimDevice::Deliver(Instant now, ReceiveBuffer& line) {
-  // Everything due by `now` is handed over, answers queued on the way included, so the
-  // next event always lies after `now`.
-  for (;;) {
-    const bool input_due = !incoming_.empty() && incoming_.front().at <= now;
-    const bool output_due = !outgoing_.empty() && outgoing_.front().at <= now;
-    if (!input_due && !output_due) return;
-    if (input_due && (!output_due || incoming_.front().at <= outgoing_.front().at)) {
-      const Incoming next = incoming_.front();
-      incoming_.pop_front();
-      HandleCommandByte(next.at, next.byte);
-    } else {
-      const Outgoing next = outgoing_.front();
-      outgoing_.pop_front();
-      if (next.kind == Outgoing::Kind::kError) line.MarkReceiveError();
-      line.Push(next.byte);
-    }
-  }
-}
-
-void SimDevice::HandleCommandByte(Instant at, std::uint8_t byte) {
-  received_.push_back(static_cast<char>(byte));
-  if (!command_.empty()) {
-    command_.push_back(static_cast<char>(byte));
-    if (byte == kCarriageReturn) {
-      FinishWrite(at);
-      command_.clear();
-    } else if (command_.size() >= kWriteCommandSize) {
-      command_.clear();  // no carriage return where it belongs: not a write command
-    }
-    return;
-  }
-  switch (byte) {
-    case 'X':
-      ++probes_;
-      Answer(at, options_.answer_delay, options_.probe_reply);
-      break;
-    case 'Y':
-      ++read_requests_;
-      Answer(at, options_.answer_delay, ReadoutText());
-      break;
-    case 'Z':
-      command_.assign(1, 'Z');
-      break;
-    default:
-      break;  // anything else is ignored
-  }
-}
-
-// Stores the byte of a well-formed write command and acknowledges it; anything else
-// that ends in a carriage return is ignored.
-void SimDevice::FinishWrite(Instant at) {
-  if (options_.silent || command_.size() != kWriteCommandSize || command_[3] != ' ') return;
-  const std::optional<int> index = HexByte(command_[1], command_[2]);
-  const std::optional<int> value = HexByte(command_[4], command_[5]);
-  if (!index || !value || static_cast<std::size_t>(*index) >= kEepromSize) return;
-
-  const auto byte = static_cast<std::uint8_t>(*value);
-  eeprom_[static_cast<std::size_t>(*index)] = byte;
-  ++writes_;
-  std::string reply;
-  if (options_.reply_byte >= 0) reply.push_back(static_cast<char>(options_.reply_byte & 0xFF));
-  reply += options_.extra_after_ack;
-  Answer(at, options_.answer_delay + options_.ack_delay, std::move(reply));
-  if (on_write_) on_write_(*index, byte);
-}
-
-std::string SimDevice::ReadoutText() {
-  std::uint8_t checksum = 0;
-  for (const std::uint8_t byte : eeprom_) checksum ^= byte;
-  if (read_requests_ <= options_.wrong_checksum_tries) checksum ^= 0xFF;
-
-  const std::string line_end = options_.line_feed_after_cr ? "\r\n" : "\r";
-  const int lines = std::clamp(options_.readout_lines, 0, static_cast<int>(kEepromSize) + 1);
-  std::string text;
-  for (int i = 0; i < lines; ++i) {
-    const std::uint8_t value =
-        i < static_cast<int>(kEepromSize) ? eeprom_[static_cast<std::size_t>(i)] : checksum;
-    text += std::to_string(value) + line_end;
-  }
-  return text;
-}
-
-void SimDevice::Answer(Instant at, Instant delay, std::string bytes) {
-  if (options_.silent) return;
-  bytes.append(options_.flood_bytes, static_cast<char>(kFloodByte));
-  if (bytes.empty()) return;
-  const Instant start = at + delay;
-  std::size_t first = 0;
-  switch (options_.line_fault) {
-    case SimDeviceOptions::LineFault::kNone:
-      break;
-    case SimDeviceOptions::LineFault::kBreak:
-      Queue(start, Outgoing::Kind::kError, 0);  // a break arrives as a NUL
-      break;
-    case SimDeviceOptions::LineFault::kFraming:
-      Queue(start, Outgoing::Kind::kError, static_cast<std::uint8_t>(bytes.front()));
-      first = 1;
-      break;
-  }
-  for (std::size_t i = first; i < bytes.size(); ++i) {
-    Queue(start, Outgoing::Kind::kByte, static_cast<std::uint8_t>(bytes[i]));
-  }
-}
-
-void SimDevice::Queue(Instant start, Outgoing::Kind kind, std::uint8_t byte) {
-  Instant at = std::max(start, output_busy_until_);
-  if (options_.paced) at += kByteTime;
-  output_busy_until_ = at;
-  outgoing_.push_back(Outgoing{at, kind, byte});
+  IntoReceiveBuffer output(line);
+  DeviceModel::Deliver(now, output);
 }
 
 }  // namespace vardek

@@ -1,99 +1,29 @@
 #pragma once
 
-#include <array>
 #include <cstdint>
-#include <deque>
-#include <functional>
 #include <optional>
-#include <string>
+#include <span>
 
 #include "host/instant.hpp"
+#include "host/receive_buffer.hpp"
 #include "host/sim/sim_peer.hpp"
+#include "simdevice/device_model.hpp"
 
 namespace vardek {
 
-// The faults and timing of a simulated device.
-struct SimDeviceOptions {
-  bool silent = false;                   // answers nothing and stores nothing
-  std::string probe_reply = "Err.\r\n";  // the answer to "X"
-  int wrong_checksum_tries = 0;          // the first N read-outs carry a wrong checksum
-  int readout_lines = 65;                // fewer: the read-out stops early
-  bool line_feed_after_cr = true;        // read-out lines end CR LF, else CR alone
-  Instant ack_delay{0};                  // the acknowledgement comes this much later still
-  int reply_byte = 6;                    // the reply to a write command; negative: none
-  std::string extra_after_ack;           // bytes sent right after the reply
-  std::size_t flood_bytes = 0;           // after any answer, this many more bytes
-  // A receive error in front of every answer: a break (which also delivers a NUL) or a
-  // framing error on the answer's first byte.
-  enum class LineFault { kNone, kBreak, kFraming } line_fault = LineFault::kNone;
-  bool paced = true;                // bytes take their time at 2400 baud
-  Instant answer_delay{5'000'000};  // the device's own time before it answers
-};
-
-// The VARDEK device's protocol: "X" answered by the probe reply, "Y" by the 65-line
-// read-out, "Zaa vv\r" by storing the byte and the acknowledgement. One model serves
-// the in-process tests (as a peer of the simulated host) and vardek-sim (on a
-// pseudo-terminal, on the real clock): it knows time only from the instants it is
-// given, and every call hands over everything due by then.
-class SimDevice : public SimPeer {
+// The device model at the far end of the simulated host's serial line: its bytes and
+// receive errors go into the program's receive buffer, in the host's virtual time.
+class SimDevice final : public DeviceModel, public SimPeer {
  public:
-  using Eeprom = std::array<std::uint8_t, 64>;
+  using DeviceModel::DeviceModel;
 
-  // The time one byte takes on the line at 2400 baud, 8N1 (ten bits).
-  static constexpr Instant kByteTime{1'000'000'000 / 240};
-
-  explicit SimDevice(SimDeviceOptions options = {}, Eeprom eeprom = {});
-
-  const Eeprom& Contents() const { return eeprom_; }
-  void SetContents(const Eeprom& eeprom) { eeprom_ = eeprom; }
-  SimDeviceOptions& Options() { return options_; }
-  // Called for every write the device stores, after storing it and queuing its reply
-  // (so a change of the options made here applies from the next command on).
-  void OnWrite(std::function<void(int index, std::uint8_t value)> callback);
-
-  int ProbeCount() const { return probes_; }
-  int ReadRequestCount() const { return read_requests_; }
-  int WriteCount() const { return writes_; }
-  // Every byte the device has received, in order.
-  const std::string& ReceivedBytes() const { return received_; }
-
-  void Opened(Instant now) override;
-  // The port's output is drained before DTR drops, so bytes on their way still arrive
-  // and take effect; whatever the device had yet to send is dropped.
-  void Closed(Instant now) override;
-  void Received(Instant now, std::span<const std::uint8_t> bytes) override;
-  std::optional<Instant> NextEventTime() const override;
+  void Opened(Instant now) override { DeviceModel::Opened(now); }
+  void Closed(Instant now) override { DeviceModel::Closed(now); }
+  void Received(Instant now, std::span<const std::uint8_t> bytes) override {
+    DeviceModel::Received(now, bytes);
+  }
+  std::optional<Instant> NextEventTime() const override { return DeviceModel::NextEventTime(); }
   void Deliver(Instant now, ReceiveBuffer& line) override;
-
- private:
-  struct Incoming {
-    Instant at;
-    std::uint8_t byte = 0;
-  };
-  struct Outgoing {
-    Instant at;
-    enum class Kind { kByte, kError } kind = Kind::kByte;
-    std::uint8_t byte = 0;
-  };
-  // Queues an answer that starts `delay` after `at`, with the line fault and the flood.
-  void Answer(Instant at, Instant delay, std::string bytes);
-  void Queue(Instant start, Outgoing::Kind kind, std::uint8_t byte);
-  void HandleCommandByte(Instant at, std::uint8_t byte);
-  void FinishWrite(Instant at);
-  std::string ReadoutText();
-
-  SimDeviceOptions options_;
-  Eeprom eeprom_;
-  std::function<void(int, std::uint8_t)> on_write_;
-  std::deque<Incoming> incoming_;  // bytes from the program still on the line
-  std::deque<Outgoing> outgoing_;  // bytes for the program, each due at its instant
-  Instant input_busy_until_{0};
-  Instant output_busy_until_{0};
-  std::string command_;  // a write command being received
-  std::string received_;
-  int probes_ = 0;
-  int read_requests_ = 0;
-  int writes_ = 0;
 };
 
 }  // namespace vardek

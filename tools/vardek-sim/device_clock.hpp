@@ -3,35 +3,24 @@
 #include <chrono>
 
 #include "host/instant.hpp"
-#include "simdevice/sim_device.hpp"
 
 namespace vardek {
 
-// The device model's time on the real steady clock, counted from the simulator's start.
-//
-// The model always times every byte it sends, and the simulator hands its bytes over
-// one instant at a time, so an answer of any length (a flood included) passes without
-// loss through the 512-byte buffer the model delivers into. With --pace the model's
-// clock is the real one: 2400 baud. Without it, the model's clock runs kSpeedUp times
-// faster than the real one, so a byte takes about 4 microseconds, and the model's
-// answer and acknowledgement delays are scaled up by the same factor so that they still
-// last what they say in real time.
+// The device model's time: the real steady clock, counted from the simulator's start.
 class DeviceClock {
  public:
   using Clock = std::chrono::steady_clock;
-  static constexpr int kSpeedUp = 1000;
 
-  DeviceClock(Clock::time_point start, bool paced);
+  explicit DeviceClock(Clock::time_point start) : start_(start) {}
 
-  Instant Now() const;
+  Instant Now() const { return std::chrono::duration_cast<Instant>(Clock::now() - start_); }
   // The real time at which the model's instant comes.
-  Clock::time_point RealTime(Instant device_time) const;
-  // The options as the model must be given them on this clock.
-  SimDeviceOptions ForModel(SimDeviceOptions options) const;
+  Clock::time_point RealTime(Instant device_time) const {
+    return start_ + std::chrono::duration_cast<Clock::duration>(device_time);
+  }
 
  private:
   Clock::time_point start_;
-  int speed_up_;
 };
 
 }  // namespace vardek

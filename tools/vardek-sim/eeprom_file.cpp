@@ -1,12 +1,10 @@
 #include "vardek-sim/eeprom_file.hpp"
 
-#include <unistd.h>
-
 #include <charconv>
-#include <cstdio>
+#include <cstring>
 #include <fstream>
-#include <sstream>
 
+#include "model/file_replace.hpp"
 #include "vardek-sim/tool_error.hpp"
 
 namespace vardek {
@@ -22,10 +20,10 @@ std::string Trimmed(const std::string& text) {
 
 }  // namespace
 
-SimDevice::Eeprom ReadEepromFile(const std::string& path) {
+DeviceModel::Eeprom ReadEepromFile(const std::string& path) {
   std::ifstream file(path, std::ios::binary);
   if (!file) throw SystemError("cannot read the EEPROM file " + path);
-  SimDevice::Eeprom eeprom{};
+  DeviceModel::Eeprom eeprom{};
   std::size_t count = 0;
   std::string line;
   for (int number = 1; std::getline(file, line); ++number) {
@@ -37,32 +35,25 @@ SimDevice::Eeprom ReadEepromFile(const std::string& path) {
     if (error != std::errc() || end != value.data() + value.size() || parsed < 0 || parsed > 255) {
       throw ToolError(where + ": not a value from 0 to 255: " + value);
     }
-    if (count == eeprom.size()) throw ToolError(where + ": more than 64 values");
+    if (count == eeprom.size())
+      throw ToolError(where + ": more than " + std::to_string(kEepromSize) + " values");
     eeprom[count++] = static_cast<std::uint8_t>(parsed);
   }
   if (count != eeprom.size()) {
-    throw ToolError(path + ": " + std::to_string(count) + " values, 64 expected");
+    throw ToolError(path + ": " + std::to_string(count) + " values, " +
+                    std::to_string(kEepromSize) + " expected");
   }
   return eeprom;
 }
 
-void WriteEepromFile(const std::string& path, const SimDevice::Eeprom& eeprom) {
-  std::ostringstream text;
-  for (const std::uint8_t value : eeprom) text << static_cast<int>(value) << "\r\n";
-  const std::string temporary = path + ".tmp" + std::to_string(getpid());
-  {
-    std::ofstream file(temporary, std::ios::binary | std::ios::trunc);
-    file << text.str();
-    file.close();
-    if (!file) {
-      std::remove(temporary.c_str());
-      throw SystemError("cannot write " + temporary);
-    }
+void WriteEepromFile(const std::string& path, const DeviceModel::Eeprom& eeprom) {
+  std::string text;
+  for (const std::uint8_t value : eeprom) {
+    text += std::to_string(value);
+    text += "\r\n";
   }
-  if (std::rename(temporary.c_str(), path.c_str()) != 0) {
-    const ToolError error = SystemError("cannot replace " + path);
-    std::remove(temporary.c_str());
-    throw error;
+  if (const int error = ReplaceFile(path.c_str(), text); error != 0) {
+    throw ToolError("cannot replace " + path + ": " + std::strerror(error));
   }
 }
 

@@ -5,7 +5,7 @@
 #include <span>
 #include <string>
 
-#include "simdevice/sim_device.hpp"
+#include "simdevice/device_model.hpp"
 #include "vardek-sim/device_clock.hpp"
 #include "vardek-sim/eeprom_file.hpp"
 #include "vardek-sim/open_watch.hpp"
@@ -24,11 +24,11 @@ int RunSimulator(const ToolOptions& options) {
   const auto start = std::chrono::steady_clock::now();
   // First, so that an ending signal from now on is only noted and the link goes.
   SignalWatch signals;
-  const SimDevice::Eeprom eeprom =
-      options.eeprom ? ReadEepromFile(*options.eeprom) : SimDevice::Eeprom{};
+  const DeviceModel::Eeprom eeprom =
+      options.eeprom ? ReadEepromFile(*options.eeprom) : DeviceModel::Eeprom{};
   TrafficLog log(options.log, start);
-  const DeviceClock clock(start, options.pace);
-  SimDevice device(clock.ForModel(options.device), eeprom);
+  const DeviceClock clock(start);
+  DeviceModel device(options.device, eeprom);
   device.OnWrite([&](int index, std::uint8_t value) {
     log.Event("write " + std::to_string(index) + " = " + std::to_string(value));
     if (!options.eeprom) return;

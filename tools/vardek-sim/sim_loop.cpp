@@ -23,7 +23,7 @@ std::span<const std::uint8_t> AsBytes(const char* data, std::size_t size) {
 }  // namespace
 
 SimLoop::SimLoop(PseudoTerminal& terminal, OpenWatch& opens, SignalWatch& signals,
-                 SimDevice& device, const DeviceClock& clock, TrafficLog& log)
+                 DeviceModel& device, const DeviceClock& clock, TrafficLog& log)
     : terminal_(terminal),
       opens_(opens),
       signals_(signals),
@@ -113,15 +113,7 @@ void SimLoop::EndSession() {
 }
 
 void SimLoop::TakeFromDevice() {
-  const Instant now = clock_.Now();
-  // One instant at a time: the model times every byte, so each step hands over at most
-  // one byte and the 512-byte buffer can never overflow.
-  for (std::optional<Instant> next = device_.NextEventTime(); next && *next <= now;
-       next = device_.NextEventTime()) {
-    device_.Deliver(*next, delivered_);
-    pending_ += delivered_.TakeAll();
-    delivered_.Reset();
-  }
+  device_.Deliver(clock_.Now(), *this);
 }
 
 void SimLoop::WriteMaster() {

@@ -2,8 +2,7 @@
 
 #include <string>
 
-#include "host/receive_buffer.hpp"
-#include "simdevice/sim_device.hpp"
+#include "simdevice/device_model.hpp"
 #include "vardek-sim/device_clock.hpp"
 #include "vardek-sim/open_watch.hpp"
 #include "vardek-sim/pseudo_terminal.hpp"
@@ -15,10 +14,11 @@ namespace vardek {
 // The simulator's one poll(2) loop: the program's opens and closes of the slave become
 // Opened / Closed, the bytes it writes go to the model, and the bytes the model delivers
 // are written to the master when they are due. It sleeps in poll until the next of these,
-// or the model's next event.
-class SimLoop {
+// or the model's next event. The model's bytes collect in the loop (its DeviceOutput)
+// however many come due at once.
+class SimLoop final : private DeviceOutput {
  public:
-  SimLoop(PseudoTerminal& terminal, OpenWatch& opens, SignalWatch& signals, SimDevice& device,
+  SimLoop(PseudoTerminal& terminal, OpenWatch& opens, SignalWatch& signals, DeviceModel& device,
           const DeviceClock& clock, TrafficLog& log);
 
   // Runs until one of the ending signals arrives; returns its number.
@@ -30,15 +30,18 @@ class SimLoop {
   void EndSession();
   void TakeFromDevice();
   void WriteMaster();
+  void Byte(std::uint8_t byte) override { pending_.push_back(static_cast<char>(byte)); }
+  // Never asked for: a pseudo-terminal cannot carry a receive error, so the tool refuses
+  // the line faults.
+  void ReceiveError() override {}
 
   PseudoTerminal& terminal_;
   OpenWatch& opens_;
   SignalWatch& signals_;
-  SimDevice& device_;
+  DeviceModel& device_;
   const DeviceClock& clock_;
   TrafficLog& log_;
-  ReceiveBuffer delivered_;  // what the model hands over, one instant at a time
-  std::string pending_;      // bytes due but not yet taken by the pseudo-terminal
+  std::string pending_;  // bytes due but not yet taken by the pseudo-terminal
 };
 
 }  // namespace vardek

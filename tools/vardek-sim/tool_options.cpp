@@ -122,10 +122,11 @@ std::optional<std::string> Unescape(std::string_view text) {
 ParsedCommandLine ParseCommandLine(std::span<const char* const> arguments) {
   ToolOptions options;
   SimDeviceOptions& device = options.device;
+  device.paced = false;
   using Setter = std::function<bool(std::string_view)>;
 
   const std::map<std::string_view, std::function<void()>> flags = {
-      {"--pace", [&] { options.pace = true; }},
+      {"--pace", [&] { device.paced = true; }},
       {"--silent", [&] { device.silent = true; }},
       {"--cr-only", [&] { device.line_feed_after_cr = false; }},
   };

@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "simdevice/sim_device.hpp"
+#include "simdevice/device_model.hpp"
 
 namespace vardek {
 
@@ -14,8 +14,8 @@ struct ToolOptions {
   std::string link;                   // where the slave's path is published
   std::optional<std::string> eeprom;  // the EEPROM file, read at start, rewritten on writes
   std::optional<std::string> log;     // the traffic log
-  bool pace = false;                  // 2400-baud byte timing
-  SimDeviceOptions device;            // the faults asked for
+  // The faults and the timing asked for; unpaced (answers at once) unless --pace.
+  SimDeviceOptions device;
 };
 
 // The result of reading the command line: options to run with, a request for the

@@ -15,7 +15,7 @@ namespace vardek {
 // The serial line of the simulated host: each of COM1 and COM2 is missing, present
 // with nothing attached (a silent line), or attached to a peer. Records every open,
 // close and byte sent, for tests to assert on.
-class SimSerialLine : public SerialLine {
+class SimSerialLine final : public SerialLine {
  public:
   struct SentBytes {
     int port;

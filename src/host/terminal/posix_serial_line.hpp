@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 
+#include "host/port_paths.hpp"
 #include "host/serial_line.hpp"
 #include "host/terminal/parmrk_decoder.hpp"
 
@@ -11,20 +12,12 @@ struct termios;
 
 namespace vardek {
 
-// Which host device each of COM1 and COM2 is.
-struct PortPaths {
-  std::string com1 = "/dev/ttyS0";
-  std::string com2 = "/dev/ttyS1";
-};
-
 // The serial line on a POSIX tty through termios: 2400 baud 8N1, raw both ways, no flow
 // control, modem lines ignored, DTR on and RTS off while open; exclusive and locked.
-class PosixSerialLine : public SerialLine {
+class PosixSerialLine final : public SerialLine {
  public:
   explicit PosixSerialLine(PortPaths paths);
   ~PosixSerialLine() override;
-  PosixSerialLine(const PosixSerialLine&) = delete;
-  PosixSerialLine& operator=(const PosixSerialLine&) = delete;
 
   PortOpenResult Open(int port) override;
   void Close() override;

@@ -10,15 +10,13 @@ namespace vardek {
 // The host on a real terminal: ncursesw renders the text screen, terminal input is
 // decoded into key codes, termios drives the serial port, and every wait blocks in
 // poll(2) on the terminal and the port.
-class TerminalHost : public Host {
+class TerminalHost final : public Host {
  public:
   // Takes over the terminal. Throws FatalError when standard input or output is not a
   // terminal.
   explicit TerminalHost(PortPaths paths);
   // Restores the terminal if Shutdown has not done so yet.
   ~TerminalHost() override;
-  TerminalHost(const TerminalHost&) = delete;
-  TerminalHost& operator=(const TerminalHost&) = delete;
 
   // Gives the terminal back: cursor shape, bell, colours and modes as they were, with
   // the last screen left visible in the normal screen buffer. Safe to call twice.
