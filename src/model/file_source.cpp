@@ -29,15 +29,15 @@ const char* OpenFailureMessage(int error) {
 FileSource::FileSource(const char* name) : name_(name) {
   // Non-blocking, so that a FIFO of that name cannot hold the program at the open; only
   // regular files are read.
-  fd_ = ::open(name, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-  if (fd_ < 0) {
+  fd_.Reset(::open(name, O_RDONLY | O_NONBLOCK | O_CLOEXEC));
+  if (!fd_.IsOpen()) {
     const int error = errno;
     throw FatalError(OpenFailureMessage(error), name_, std::strerror(error));
   }
   struct stat status {};
   const char* refusal = nullptr;
   int cause = 0;
-  if (::fstat(fd_, &status) != 0) {
+  if (::fstat(fd_.Get(), &status) != 0) {
     refusal = "Errore di lettura del file";
     cause = errno;
   } else if (S_ISDIR(status.st_mode)) {
@@ -48,13 +48,8 @@ FileSource::FileSource(const char* name) : name_(name) {
     cause = EINVAL;
   }
   if (refusal != nullptr) {
-    ::close(fd_);
     throw FatalError(refusal, name_, std::strerror(cause));
   }
-}
-
-FileSource::~FileSource() {
-  ::close(fd_);
 }
 
 int FileSource::Peek() {
@@ -69,7 +64,7 @@ void FileSource::Advance() {
 void FileSource::Refill() {
   ssize_t count;
   do {
-    count = ::read(fd_, block_.data(), block_.size());
+    count = ::read(fd_.Get(), block_.data(), block_.size());
   } while (count < 0 && errno == EINTR);
   if (count < 0) {
     const int error = errno;

@@ -3,6 +3,7 @@
 #include <array>
 #include <cstddef>
 
+#include "host/unique_fd.hpp"
 #include "model/byte_source.hpp"
 
 namespace vardek {
@@ -13,9 +14,6 @@ namespace vardek {
 class FileSource : public ByteSource {
  public:
   explicit FileSource(const char* name);
-  ~FileSource() override;
-  FileSource(const FileSource&) = delete;
-  FileSource& operator=(const FileSource&) = delete;
 
   int Peek() override;
   void Advance() override;
@@ -24,7 +22,7 @@ class FileSource : public ByteSource {
   void Refill();
 
   const char* name_;
-  int fd_ = -1;
+  UniqueFd fd_;
   std::array<unsigned char, 65536> block_{};
   std::size_t length_ = 0;
   std::size_t pos_ = 0;

@@ -12,24 +12,17 @@
 namespace vardek {
 
 OpenWatch::OpenWatch(const std::string& slave_path) {
-  fd_ = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
-  if (fd_ < 0) throw SystemError("cannot watch " + slave_path);
-  if (inotify_add_watch(fd_, slave_path.c_str(), IN_OPEN | IN_CLOSE) < 0) {
-    const ToolError error = SystemError("cannot watch " + slave_path);
-    close(fd_);
-    throw error;
+  fd_.Reset(inotify_init1(IN_NONBLOCK | IN_CLOEXEC));
+  if (!fd_.IsOpen() || inotify_add_watch(fd_.Get(), slave_path.c_str(), IN_OPEN | IN_CLOSE) < 0) {
+    throw SystemError("cannot watch " + slave_path);
   }
-}
-
-OpenWatch::~OpenWatch() {
-  close(fd_);
 }
 
 std::vector<OpenWatch::Change> OpenWatch::TakeChanges() {
   std::vector<Change> changes;
   alignas(inotify_event) std::array<char, 4096> buffer{};
   for (;;) {
-    const ssize_t count = read(fd_, buffer.data(), buffer.size());
+    const ssize_t count = read(fd_.Get(), buffer.data(), buffer.size());
     if (count < 0 && errno == EINTR) continue;
     if (count <= 0) return changes;
     for (ssize_t at = 0; at < count;) {

@@ -3,6 +3,8 @@
 #include <string>
 #include <vector>
 
+#include "host/unique_fd.hpp"
+
 namespace vardek {
 
 // Tells when a program opens and closes the slave side of the pseudo-terminal, through
@@ -16,12 +18,9 @@ class OpenWatch {
 
   // Throws ToolError.
   explicit OpenWatch(const std::string& slave_path);
-  ~OpenWatch();
-  OpenWatch(const OpenWatch&) = delete;
-  OpenWatch& operator=(const OpenWatch&) = delete;
 
   // For poll(2).
-  int Descriptor() const { return fd_; }
+  int Descriptor() const { return fd_.Get(); }
   // The changes of "someone holds the slave open" since the last call, in order.
   std::vector<Change> TakeChanges();
   // The master saw the slave hang up: nobody holds it, whatever the events said.
@@ -29,7 +28,7 @@ class OpenWatch {
   bool SlaveOpen() const { return opens_ > 0; }
 
  private:
-  int fd_ = -1;
+  UniqueFd fd_;
   int opens_ = 0;  // files open on the slave
 };
 

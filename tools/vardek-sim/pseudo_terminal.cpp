@@ -3,43 +3,33 @@
 #include <fcntl.h>
 #include <stdlib.h>
 #include <termios.h>
-#include <unistd.h>
 
 #include "vardek-sim/tool_error.hpp"
 
 namespace vardek {
 
 PseudoTerminal::PseudoTerminal() {
-  master_ = posix_openpt(O_RDWR | O_NOCTTY);
-  if (master_ < 0) throw SystemError("cannot create a pseudo-terminal");
+  master_.Reset(posix_openpt(O_RDWR | O_NOCTTY));
+  if (!master_.IsOpen()) throw SystemError("cannot create a pseudo-terminal");
+  const int master = master_.Get();
   // Non-blocking, so that a program that stops reading never blocks the simulator.
-  if (fcntl(master_, F_SETFL, fcntl(master_, F_GETFL) | O_NONBLOCK) < 0 ||
-      fcntl(master_, F_SETFD, FD_CLOEXEC) < 0 || grantpt(master_) < 0) {
-    const ToolError error = SystemError("cannot set up the pseudo-terminal");
-    close(master_);
-    throw error;
+  if (fcntl(master, F_SETFL, fcntl(master, F_GETFL) | O_NONBLOCK) < 0 ||
+      fcntl(master, F_SETFD, FD_CLOEXEC) < 0 || grantpt(master) < 0) {
+    throw SystemError("cannot set up the pseudo-terminal");
   }
-  const char* name = ptsname(master_);
-  if (name == nullptr) {
-    const ToolError error = SystemError("cannot name the pseudo-terminal");
-    close(master_);
-    throw error;
-  }
+  const char* name = ptsname(master);
+  if (name == nullptr) throw SystemError("cannot name the pseudo-terminal");
   slave_path_ = name;
   // Settings made on the master apply to the slave.
   termios settings{};
-  if (tcgetattr(master_, &settings) == 0) {
+  if (tcgetattr(master, &settings) == 0) {
     cfmakeraw(&settings);
-    tcsetattr(master_, TCSANOW, &settings);
+    tcsetattr(master, TCSANOW, &settings);
   }
 }
 
-PseudoTerminal::~PseudoTerminal() {
-  close(master_);
-}
-
 void PseudoTerminal::Unlock() {
-  if (unlockpt(master_) < 0) throw SystemError("cannot unlock " + slave_path_);
+  if (unlockpt(master_.Get()) < 0) throw SystemError("cannot unlock " + slave_path_);
 }
 
 }  // namespace vardek

@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "host/unique_fd.hpp"
+
 namespace vardek {
 
 // A pseudo-terminal pair. The simulator holds the master (the device's end of the line);
@@ -11,16 +13,13 @@ class PseudoTerminal {
  public:
   // Throws ToolError. The slave is unlocked by Unlock(), once the caller is watching it.
   PseudoTerminal();
-  ~PseudoTerminal();
-  PseudoTerminal(const PseudoTerminal&) = delete;
-  PseudoTerminal& operator=(const PseudoTerminal&) = delete;
 
   void Unlock();
-  int Master() const { return master_; }
+  int Master() const { return master_.Get(); }
   const std::string& SlavePath() const { return slave_path_; }
 
  private:
-  int master_ = -1;
+  UniqueFd master_;
   std::string slave_path_;
 };
 

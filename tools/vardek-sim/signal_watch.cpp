@@ -24,17 +24,13 @@ sigset_t EndingSignals() {
 SignalWatch::SignalWatch() {
   const sigset_t signals = EndingSignals();
   if (sigprocmask(SIG_BLOCK, &signals, nullptr) < 0) throw SystemError("cannot block signals");
-  fd_ = signalfd(-1, &signals, SFD_NONBLOCK | SFD_CLOEXEC);
-  if (fd_ < 0) throw SystemError("cannot watch signals");
-}
-
-SignalWatch::~SignalWatch() {
-  close(fd_);
+  fd_.Reset(signalfd(-1, &signals, SFD_NONBLOCK | SFD_CLOEXEC));
+  if (!fd_.IsOpen()) throw SystemError("cannot watch signals");
 }
 
 int SignalWatch::Take() {
   signalfd_siginfo info{};
-  if (read(fd_, &info, sizeof info) != static_cast<ssize_t>(sizeof info)) return 0;
+  if (read(fd_.Get(), &info, sizeof info) != static_cast<ssize_t>(sizeof info)) return 0;
   return static_cast<int>(info.ssi_signo);
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "host/unique_fd.hpp"
+
 namespace vardek {
 
 // SIGTERM, SIGINT and SIGHUP as a readable descriptor (signalfd): they are blocked and
@@ -8,16 +10,13 @@ class SignalWatch {
  public:
   // Throws ToolError.
   SignalWatch();
-  ~SignalWatch();
-  SignalWatch(const SignalWatch&) = delete;
-  SignalWatch& operator=(const SignalWatch&) = delete;
 
-  int Descriptor() const { return fd_; }
+  int Descriptor() const { return fd_.Get(); }
   // The signal that arrived, 0 for none.
   int Take();
 
  private:
-  int fd_ = -1;
+  UniqueFd fd_;
 };
 
 }  // namespace vardek

@@ -81,28 +81,28 @@ PortOpenResult PosixSerialLine::Open(int port) {
   if (path.empty()) return PortOpenResult{false, kCauseMissing};
 
   // O_NOCTTY: the port must never become the controlling terminal (SIGHUP on hang-up).
-  fd_ = ::open(path.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
-  if (fd_ < 0) return PortOpenResult{false, OpenFailureCause(errno)};
-  if (isatty(fd_) == 0) return Fail(kCauseNotSerial);
+  fd_.Reset(::open(path.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC));
+  if (!fd_.IsOpen()) return PortOpenResult{false, OpenFailureCause(errno)};
+  if (isatty(fd_.Get()) == 0) return Fail(kCauseNotSerial);
   // flock is what other serial programs honour; TIOCEXCL is enforced by the kernel for
   // everyone but root.
-  if (flock(fd_, LOCK_EX | LOCK_NB) < 0) return Fail(OpenFailureCause(errno));
-  ioctl(fd_, TIOCEXCL);
+  if (flock(fd_.Get(), LOCK_EX | LOCK_NB) < 0) return Fail(OpenFailureCause(errno));
+  ioctl(fd_.Get(), TIOCEXCL);
 
   termios previous{};
-  if (tcgetattr(fd_, &previous) < 0) return Fail(OpenFailureCause(errno));
+  if (tcgetattr(fd_.Get(), &previous) < 0) return Fail(OpenFailureCause(errno));
   previous_settings_ = std::make_unique<termios>(previous);
   const termios wanted = LineSettings(previous);
-  if (tcsetattr(fd_, TCSANOW, &wanted) < 0) return Fail(OpenFailureCause(errno));
+  if (tcsetattr(fd_.Get(), TCSANOW, &wanted) < 0) return Fail(OpenFailureCause(errno));
   termios actual{};
-  if (tcgetattr(fd_, &actual) < 0) return Fail(OpenFailureCause(errno));
+  if (tcgetattr(fd_.Get(), &actual) < 0) return Fail(OpenFailureCause(errno));
   if (!SettingsHeld(wanted, actual)) return Fail(kCauseSettingsRefused);
-  if (std::optional<std::string> cause = SetModemLines(fd_)) return Fail(std::move(*cause));
+  if (std::optional<std::string> cause = SetModemLines(fd_.Get())) return Fail(std::move(*cause));
 
-  tcflush(fd_, TCIOFLUSH);
+  tcflush(fd_.Get(), TCIOFLUSH);
   decoder_.Reset();
   Received().Reset();
-  const std::optional<std::uint64_t> overruns = OverrunCount(fd_);
+  const std::optional<std::uint64_t> overruns = OverrunCount(fd_.Get());
   has_counters_ = overruns.has_value();
   overrun_count_ = overruns.value_or(0);
   open_port_ = port;
@@ -111,7 +111,7 @@ PortOpenResult PosixSerialLine::Open(int port) {
 
 PortOpenResult PosixSerialLine::Fail(std::string cause) {
   if (previous_settings_) {
-    tcsetattr(fd_, TCSANOW, previous_settings_.get());
+    tcsetattr(fd_.Get(), TCSANOW, previous_settings_.get());
     previous_settings_.reset();
   }
   ReleaseDescriptor();
@@ -120,15 +120,15 @@ PortOpenResult PosixSerialLine::Fail(std::string cause) {
 
 void PosixSerialLine::Close() {
   if (open_port_ == 0) return;
-  if (fd_ >= 0) {
+  if (fd_.IsOpen()) {
     // Every queued byte leaves before DTR drops. tcdrain returns once the driver has
     // sent them, so no settle time is added.
-    while (tcdrain(fd_) < 0 && errno == EINTR) {
+    while (tcdrain(fd_.Get()) < 0 && errno == EINTR) {
     }
     const termios restored = RestoredSettings(*previous_settings_);
-    tcsetattr(fd_, TCSANOW, &restored);
+    tcsetattr(fd_.Get(), TCSANOW, &restored);
     int dtr = TIOCM_DTR;
-    ioctl(fd_, TIOCMBIC, &dtr);
+    ioctl(fd_.Get(), TIOCMBIC, &dtr);
     ReleaseDescriptor();
   }
   previous_settings_.reset();
@@ -138,8 +138,8 @@ void PosixSerialLine::Close() {
 bool PosixSerialLine::Send(std::span<const std::uint8_t> bytes) {
   std::size_t sent = 0;
   while (sent < bytes.size()) {
-    if (fd_ < 0) return false;
-    const ssize_t written = ::write(fd_, bytes.data() + sent, bytes.size() - sent);
+    if (!fd_.IsOpen()) return false;
+    const ssize_t written = ::write(fd_.Get(), bytes.data() + sent, bytes.size() - sent);
     if (written > 0) {
       sent += static_cast<std::size_t>(written);
       continue;
@@ -150,7 +150,7 @@ bool PosixSerialLine::Send(std::span<const std::uint8_t> bytes) {
       return false;
     }
     // The driver's output buffer is full: wait until it takes more, but not forever.
-    pollfd writable{fd_, POLLOUT, 0};
+    pollfd writable{fd_.Get(), POLLOUT, 0};
     int ready = 0;
     do {
       ready = poll(&writable, 1, kSendStallMilliseconds);
@@ -165,10 +165,10 @@ bool PosixSerialLine::Send(std::span<const std::uint8_t> bytes) {
 }
 
 void PosixSerialLine::Service(short revents) {
-  if (fd_ < 0) return;
+  if (!fd_.IsOpen()) return;
   // What arrived before a hang-up is still delivered.
   ReadAvailable();
-  if (fd_ < 0) return;
+  if (!fd_.IsOpen()) return;
   if ((revents & (POLLHUP | POLLERR | POLLNVAL)) != 0) {
     LineGone();
     return;
@@ -179,7 +179,7 @@ void PosixSerialLine::Service(short revents) {
 void PosixSerialLine::ReadAvailable() {
   std::array<std::uint8_t, 4096> chunk{};
   for (int i = 0; i < kReadsPerService; ++i) {
-    const ssize_t count = ::read(fd_, chunk.data(), chunk.size());
+    const ssize_t count = ::read(fd_.Get(), chunk.data(), chunk.size());
     if (count > 0) {
       decoder_.Feed(std::span(chunk.data(), static_cast<std::size_t>(count)), Received());
       continue;
@@ -194,7 +194,7 @@ void PosixSerialLine::ReadAvailable() {
 
 void PosixSerialLine::CheckOverruns() {
   if (!has_counters_) return;
-  const std::optional<std::uint64_t> count = OverrunCount(fd_);
+  const std::optional<std::uint64_t> count = OverrunCount(fd_.Get());
   if (!count) return;
   if (*count > overrun_count_) Received().MarkReceiveError();
   overrun_count_ = *count;
@@ -206,11 +206,10 @@ void PosixSerialLine::LineGone() {
 }
 
 void PosixSerialLine::ReleaseDescriptor() {
-  if (fd_ < 0) return;
-  ioctl(fd_, TIOCNXCL);
-  flock(fd_, LOCK_UN);
-  ::close(fd_);
-  fd_ = -1;
+  if (!fd_.IsOpen()) return;
+  ioctl(fd_.Get(), TIOCNXCL);
+  flock(fd_.Get(), LOCK_UN);
+  fd_.Reset();
 }
 
 }  // namespace vardek

@@ -7,6 +7,7 @@
 #include "host/port_paths.hpp"
 #include "host/serial_line.hpp"
 #include "host/terminal/parmrk_decoder.hpp"
+#include "host/unique_fd.hpp"
 
 struct termios;
 
@@ -27,7 +28,7 @@ class PosixSerialLine final : public SerialLine {
   bool Send(std::span<const std::uint8_t> bytes) override;
 
   // For the host's poll(2): the descriptor to watch for input, -1 when closed or gone.
-  int PollDescriptor() const { return fd_; }
+  int PollDescriptor() const { return fd_.Get(); }
   // Called by the host's wait when poll(2) reports `revents` on the descriptor (and
   // once per wait round in any case): reads what is there into Received(), decodes the
   // error marks, checks the driver's overrun counters, and closes the descriptor at
@@ -44,7 +45,7 @@ class PosixSerialLine final : public SerialLine {
   void ReleaseDescriptor();
 
   PortPaths paths_;
-  int fd_ = -1;
+  UniqueFd fd_;
   int open_port_ = 0;
   std::unique_ptr<termios> previous_settings_;  // the port's own, given back at close
   ParmrkDecoder decoder_;

@@ -29,9 +29,9 @@ SignalPipe::SignalPipe() {
   if (::pipe2(fds, O_NONBLOCK | O_CLOEXEC) != 0) {
     throw FatalError("Terminale non disponibile", "pipe", std::strerror(errno));
   }
-  read_fd_ = fds[0];
-  write_fd_ = fds[1];
-  signal_write_fd = write_fd_;
+  read_fd_.Reset(fds[0]);
+  write_fd_.Reset(fds[1]);
+  signal_write_fd = write_fd_.Get();
 
   struct sigaction action {};
   action.sa_handler = WriteSignalToPipe;
@@ -48,15 +48,13 @@ SignalPipe::~SignalPipe() {
     ::sigaction(kSignals[i], &previous_[i], nullptr);
   }
   signal_write_fd = -1;
-  ::close(read_fd_);
-  ::close(write_fd_);
 }
 
 std::optional<int> SignalPipe::TakeSignal() {
   std::optional<int> first;
   unsigned char bytes[16];
   for (;;) {
-    const ssize_t got = ::read(read_fd_, bytes, sizeof bytes);
+    const ssize_t got = ::read(read_fd_.Get(), bytes, sizeof bytes);
     if (got > 0) {
       if (!first) first = bytes[0];
       continue;

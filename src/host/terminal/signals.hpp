@@ -5,6 +5,8 @@
 #include <array>
 #include <optional>
 
+#include "host/unique_fd.hpp"
+
 namespace vardek {
 
 // Catches SIGINT, SIGTERM, SIGHUP and SIGQUIT for as long as it lives: each handler only
@@ -21,15 +23,15 @@ class SignalPipe {
   SignalPipe& operator=(const SignalPipe&) = delete;
 
   // The descriptor to poll for input.
-  int ReadDescriptor() const { return read_fd_; }
+  int ReadDescriptor() const { return read_fd_.Get(); }
   // The signal that came first, if one came; the pipe is emptied.
   std::optional<int> TakeSignal();
 
  private:
   static constexpr std::array<int, 4> kSignals = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
 
-  int read_fd_ = -1;
-  int write_fd_ = -1;
+  UniqueFd read_fd_;
+  UniqueFd write_fd_;
   std::array<struct sigaction, kSignals.size()> previous_{};
 };
 
