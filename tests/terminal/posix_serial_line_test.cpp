@@ -3,6 +3,8 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <poll.h>
+#include <sys/ioctl.h>
+#include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -74,6 +76,13 @@ class PosixSerialLineTest : public ::testing::Test {
       got.append(chunk, static_cast<std::size_t>(n));
     }
     return got;
+  }
+
+  // Whether anything written to the slave is waiting on the master now (the master does
+  // not block; a hang-up of the slave is no byte).
+  bool MasterHasBytes() const {
+    char byte = 0;
+    return read(master_, &byte, 1) > 0;
   }
 
   // Runs the host's part: polls the line's descriptor and services it, until `done`.
@@ -186,6 +195,68 @@ TEST_F(PosixSerialLineTest, PortsThatCannotServeAreNamed) {
     EXPECT_FALSE(line.IsOpen()) << c.path;
     EXPECT_EQ(line.PollDescriptor(), -1) << c.path;
   }
+}
+
+// Nothing reached the far end and no setting changed: the terminal was left alone.
+void ExpectUntouched(const termios& before, const termios& after) {
+  EXPECT_EQ(after.c_iflag, before.c_iflag);
+  EXPECT_EQ(after.c_oflag, before.c_oflag);
+  EXPECT_EQ(after.c_lflag, before.c_lflag);
+  EXPECT_EQ(after.c_cflag, before.c_cflag);
+  EXPECT_EQ(cfgetospeed(&after), cfgetospeed(&before));
+}
+
+TEST_F(PosixSerialLineTest, TheProgramsOwnTerminalOnAStandardStreamIsRefusedUntouched) {
+  const int own_terminal = open(slave_path_.c_str(), O_RDWR | O_NOCTTY | O_CLOEXEC);
+  ASSERT_GE(own_terminal, 0);
+  for (const int stream : {STDIN_FILENO, STDOUT_FILENO, STDERR_FILENO}) {
+    const termios before = SlaveSettings();
+    // The pseudo-terminal stands as the program's terminal on this stream only.
+    const int saved = dup(stream);
+    ASSERT_GE(saved, 0);
+    ASSERT_EQ(dup2(own_terminal, stream), stream);
+    PortOpenResult result;
+    {
+      PosixSerialLine line(Paths());
+      result = line.Open(1);
+    }
+    dup2(saved, stream);
+    close(saved);
+
+    EXPECT_FALSE(result.opened) << "stream " << stream;
+    EXPECT_EQ(result.cause, "e' il terminale del programma") << "stream " << stream;
+    ExpectUntouched(before, SlaveSettings());
+    EXPECT_FALSE(MasterHasBytes()) << "stream " << stream;
+  }
+  close(own_terminal);
+}
+
+// In a child of its own session whose controlling terminal is the pseudo-terminal, with
+// the standard streams elsewhere: the terminal is refused by its own name and as
+// /dev/tty. The exit status says which check failed.
+TEST_F(PosixSerialLineTest, TheControllingTerminalIsRefusedByAnyName) {
+  const termios before = SlaveSettings();
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    const int null = open("/dev/null", O_RDWR);
+    for (const int stream : {STDIN_FILENO, STDOUT_FILENO, STDERR_FILENO}) dup2(null, stream);
+    if (setsid() < 0) _exit(10);
+    const int terminal = open(slave_path_.c_str(), O_RDWR);
+    if (terminal < 0 || ioctl(terminal, TIOCSCTTY, 0) < 0) _exit(11);
+    PosixSerialLine line(PortPaths{slave_path_, "/dev/tty"});
+    for (const int port : {1, 2}) {
+      const PortOpenResult result = line.Open(port);
+      if (result.opened || result.cause != "e' il terminale del programma") _exit(port);
+    }
+    _exit(0);
+  }
+  int status = -1;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status)) << status;
+  EXPECT_EQ(WEXITSTATUS(status), 0) << "1: by its name, 2: as /dev/tty, 10 and 11: set-up";
+  ExpectUntouched(before, SlaveSettings());
+  EXPECT_FALSE(MasterHasBytes());
 }
 
 TEST_F(PosixSerialLineTest, CloseGivesBackThePortsOwnSettingsWithHangUpOnClose) {

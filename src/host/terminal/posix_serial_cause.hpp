@@ -9,6 +9,7 @@ inline constexpr const char* kCauseMissing = "porta inesistente";
 inline constexpr const char* kCauseNoPermission = "permesso negato (gruppo dialout)";
 inline constexpr const char* kCauseInUse = "in uso da un altro programma";
 inline constexpr const char* kCauseNotSerial = "non e' una porta seriale";
+inline constexpr const char* kCauseOwnTerminal = "e' il terminale del programma";
 inline constexpr const char* kCauseSettingsRefused = "impostazioni della linea rifiutate";
 inline constexpr const char* kCauseModemLines = "DTR e RTS non impostabili";
 

@@ -4,6 +4,7 @@
 #include <poll.h>
 #include <sys/file.h>
 #include <sys/ioctl.h>
+#include <sys/stat.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -52,6 +53,23 @@ std::optional<std::uint64_t> OverrunCount(int fd) {
 #endif
 }
 
+// Whether the tty open on `fd` is the program's own terminal: the device of standard
+// input, output or error, or the controlling terminal under any name (/dev/tty
+// included, whose device number is not the terminal's own).
+bool IsOwnTerminal(int fd) {
+  struct stat port {};
+  if (fstat(fd, &port) != 0) return false;
+  for (const int own : {STDIN_FILENO, STDOUT_FILENO, STDERR_FILENO}) {
+    struct stat status {};
+    if (fstat(own, &status) == 0 && S_ISCHR(status.st_mode) && status.st_rdev == port.st_rdev) {
+      return true;
+    }
+  }
+  // A terminal tells its session only to the processes it is the controlling terminal of.
+  const pid_t session = tcgetsid(fd);
+  return session >= 0 && session == getsid(0);
+}
+
 // DTR on, RTS off. open() has already raised both; RTS can only be cleared now.
 // Returns the cause when the lines cannot be set.
 std::optional<std::string> SetModemLines(int fd) {
@@ -84,6 +102,12 @@ PortOpenResult PosixSerialLine::Open(int port) {
   fd_.Reset(::open(path.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC));
   if (!fd_.IsOpen()) return PortOpenResult{false, OpenFailureCause(errno)};
   if (isatty(fd_.Get()) == 0) return Fail(kCauseNotSerial);
+  // Nothing may be set on the user's own terminal, not even the exclusive mode: the
+  // descriptor is only closed.
+  if (IsOwnTerminal(fd_.Get())) {
+    fd_.Reset();
+    return PortOpenResult{false, kCauseOwnTerminal};
+  }
   // flock is what other serial programs honour; TIOCEXCL is enforced by the kernel for
   // everyone but root.
   if (flock(fd_.Get(), LOCK_EX | LOCK_NB) < 0) return Fail(OpenFailureCause(errno));
