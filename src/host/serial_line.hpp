@@ -4,9 +4,13 @@
 #include <span>
 #include <string>
 
+#include "host/instant.hpp"
 #include "host/receive_buffer.hpp"
 
 namespace vardek {
+
+// The time one byte takes on the line at 2400 baud, 8N1 (ten bits).
+inline constexpr Instant kLineByteTime{1'000'000'000 / 240};
 
 // Why a port could not be opened, with the system's own words where it gave some.
 struct PortOpenResult {

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "host/instant.hpp"
+#include "host/serial_line.hpp"
 #include "model/image_layout.hpp"
 
 namespace vardek {
@@ -52,8 +53,7 @@ class DeviceModel {
  public:
   using Eeprom = std::array<std::uint8_t, kEepromSize>;
 
-  // The time one byte takes on the line at 2400 baud, 8N1 (ten bits).
-  static constexpr Instant kByteTime{1'000'000'000 / 240};
+  static constexpr Instant kByteTime = kLineByteTime;
 
   explicit DeviceModel(SimDeviceOptions options = {}, Eeprom eeprom = {});
 

@@ -10,6 +10,7 @@
 
 #include <array>
 #include <cerrno>
+#include <chrono>
 #include <optional>
 #include <utility>
 
@@ -17,6 +18,7 @@
 #include <linux/serial.h>
 #endif
 
+#include "host/terminal/output_drain.hpp"
 #include "host/terminal/posix_serial_cause.hpp"
 #include "host/terminal/posix_serial_settings.hpp"
 
@@ -84,6 +86,30 @@ std::optional<std::string> SetModemLines(int fd) {
   return std::nullopt;
 }
 
+// The port's output as the bounded drain sees it.
+class TtyOutput final : public PortOutput {
+ public:
+  explicit TtyOutput(int fd) : fd_(fd) {}
+
+  std::optional<std::size_t> Queued() override {
+    int count = 0;
+    if (ioctl(fd_, TIOCOUTQ, &count) < 0 || count < 0) return std::nullopt;
+    return static_cast<std::size_t>(count);
+  }
+  int Drain() override { return tcdrain(fd_) == 0 ? 0 : errno; }
+  void Discard() override { tcflush(fd_, TCOFLUSH); }
+  Instant Now() override {
+    return std::chrono::duration_cast<Instant>(std::chrono::steady_clock::now().time_since_epoch());
+  }
+  void Wait(Instant duration) override {
+    poll(nullptr, 0,
+         static_cast<int>(std::chrono::duration_cast<std::chrono::milliseconds>(duration).count()));
+  }
+
+ private:
+  int fd_;
+};
+
 }  // namespace
 
 PosixSerialLine::PosixSerialLine(PortPaths paths) : paths_(std::move(paths)) {}
@@ -145,10 +171,10 @@ PortOpenResult PosixSerialLine::Fail(std::string cause) {
 void PosixSerialLine::Close() {
   if (open_port_ == 0) return;
   if (fd_.IsOpen()) {
-    // Every queued byte leaves before DTR drops. tcdrain returns once the driver has
-    // sent them, so no settle time is added.
-    while (tcdrain(fd_.Get()) < 0 && errno == EINTR) {
-    }
+    // Every queued byte leaves before DTR drops, within a bound. tcdrain returns once
+    // the driver has sent them, so no settle time is added.
+    TtyOutput output(fd_.Get());
+    DrainWithin(output);
     const termios restored = RestoredSettings(*previous_settings_);
     tcsetattr(fd_.Get(), TCSANOW, &restored);
     int dtr = TIOCM_DTR;
