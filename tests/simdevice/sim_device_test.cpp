@@ -20,7 +20,7 @@ struct Arrival {
   std::string bytes;
 };
 
-void Send(SimDevice& device, Instant at, std::string_view text) {
+void Send(DeviceModel& device, Instant at, std::string_view text) {
   device.Received(at, {reinterpret_cast<const std::uint8_t*>(text.data()), text.size()});
 }
 
@@ -259,6 +259,30 @@ TEST(SimDevice, ClosingDropsPendingOutputButNotTheCommandOnItsWay) {
   const std::vector<Arrival> arrivals = RunUntil(device, line, seconds(2));
   EXPECT_EQ(AllBytes(arrivals), "Err.\r\n");
   EXPECT_EQ(arrivals.front().at, seconds(1) + kByte + milliseconds(5) + kByte);
+}
+
+// The model's own output, as vardek-sim connects it: whatever is due comes in one call,
+// however much, and each receive error comes before the byte it goes with.
+class RecordingOutput final : public DeviceOutput {
+ public:
+  void Byte(std::uint8_t byte) override { events += static_cast<char>(byte); }
+  void ReceiveError() override { events += "<error>"; }
+  std::string events;
+};
+
+TEST(DeviceModel, AnUnpacedFloodIsHandedOverWholeInOneDelivery) {
+  SimDeviceOptions options;
+  options.paced = false;
+  options.flood_bytes = 5000;  // ten times the program's receive buffer
+  options.line_fault = SimDeviceOptions::LineFault::kFraming;
+  DeviceModel model(options);
+  Send(model, Instant{0}, "X");
+  ASSERT_EQ(model.NextEventTime(), Instant{0});
+
+  RecordingOutput output;
+  model.Deliver(options.answer_delay, output);
+  EXPECT_EQ(output.events, "<error>Err.\r\n" + std::string(5000, 'U'));
+  EXPECT_FALSE(model.NextEventTime().has_value());
 }
 
 }  // namespace
