@@ -1,6 +1,7 @@
 // The host and its serial lines stand for the one machine and its ports, and the
 // simulated host's line keeps a pointer to its host's clock: a copy or a move that
-// outlived the original would use it after it was gone. Checked at compile time.
+// outlived the original would use it after it was gone. Nothing derives from the real
+// host, its line or the simulated line. Checked at compile time (the headers alone).
 
 #include <type_traits>
 
@@ -8,6 +9,8 @@
 #include "host/serial_line.hpp"
 #include "host/sim/sim_host.hpp"
 #include "host/sim/sim_serial_line.hpp"
+#include "host/terminal/posix_serial_line.hpp"
+#include "host/terminal/terminal_host.hpp"
 
 namespace vardek {
 namespace {
@@ -20,8 +23,9 @@ constexpr bool kNeitherCopiedNorMoved =
 static_assert(kNeitherCopiedNorMoved<Host>);
 static_assert(kNeitherCopiedNorMoved<SerialLine>);
 static_assert(kNeitherCopiedNorMoved<SimHost>);
-static_assert(kNeitherCopiedNorMoved<SimSerialLine>);
-static_assert(std::is_final_v<SimSerialLine>);
+static_assert(kNeitherCopiedNorMoved<SimSerialLine> && std::is_final_v<SimSerialLine>);
+static_assert(kNeitherCopiedNorMoved<TerminalHost> && std::is_final_v<TerminalHost>);
+static_assert(kNeitherCopiedNorMoved<PosixSerialLine> && std::is_final_v<PosixSerialLine>);
 
 }  // namespace
 }  // namespace vardek
