@@ -30,6 +30,9 @@ struct Field {
   std::string mask;
   std::int16_t auto_advance = 0;
 
+  Field& At(std::int16_t row_value, std::int16_t column_value) {
+    return row = row_value, column = column_value, *this;
+  }
   Field& Cursor(std::int16_t value) { return cursor = value, *this; }
   Field& Text(std::string value) { return text = std::move(value), *this; }
   Field& MaxLength(std::int16_t value) { return max_length = value, *this; }
