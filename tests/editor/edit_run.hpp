@@ -2,12 +2,12 @@
 
 #include <gtest/gtest.h>
 
-#include <cctype>
 #include <cstdint>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "case_name.hpp"
 #include "editor/field_editor.hpp"
 #include "host/key_code.hpp"
 #include "host/sim/sim_host.hpp"
@@ -75,14 +75,6 @@ inline std::string Shaded(std::string text) {
   return text;
 }
 
-// A test name made of a case's `name`.
-template <typename Case>
-std::string CaseName(const ::testing::TestParamInfo<Case>& case_info) {
-  std::string name = case_info.param.name;
-  for (char& c : name) {
-    if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
-  }
-  return name;
-}
+using test_names::CaseName;
 
 }  // namespace vardek::editor_test
