@@ -77,7 +77,6 @@ class UpdateTest : public ::testing::Test {
     host.Screen().Locate(22, 10);
     host.Screen().PrintLine("F10  Termina programma");
     state.DevicePort = 1;
-    state.EditsOnlyInMemory = true;
     for (std::size_t i = 0; i < 64; ++i) {
       state.DeviceImage[i] = static_cast<std::int16_t>(i + 100);
       state.WorkingImage[i] = state.DeviceImage[i];
