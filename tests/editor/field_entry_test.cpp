@@ -143,6 +143,15 @@ TEST(FieldEntry, RightFromBeyondMaxLengthComesBackOnePositionAtATime) {
   EXPECT_EQ(beeps, 3u);
 }
 
+TEST(FieldEntry, RightOnMaxLengthShortOfTheLastCellBeeps) {
+  std::size_t beeps = 0;
+  const Field entry = Field().Text("abc").Width(10).MaxLength(30).Cursor(5).Scroll(25);
+  const Field field = EditChecked(entry, {keys::kRight}, &beeps);
+  EXPECT_EQ(field.cursor, 5);
+  EXPECT_EQ(field.scroll, 25);
+  EXPECT_EQ(beeps, 1u);
+}
+
 TEST(FieldEntry, NothingIsTypedBeyondMaxLength) {
   std::size_t beeps = 0;
   const Field entry = Field().Text("ab").Width(2).Cursor(2).Scroll(3);
