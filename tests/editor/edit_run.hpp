@@ -7,10 +7,12 @@
 #include <utility>
 #include <vector>
 
-#include "case_name.hpp"
 #include "editor/field_editor.hpp"
 #include "host/key_code.hpp"
 #include "host/sim/sim_host.hpp"
+
+// The name generator of every folder's parameterised tests.
+#include "case_name.hpp"
 
 namespace vardek::editor_test {
 
@@ -30,9 +32,6 @@ struct Field {
   std::string mask;
   std::int16_t auto_advance = 0;
 
-  Field& At(std::int16_t row_value, std::int16_t column_value) {
-    return row = row_value, column = column_value, *this;
-  }
   Field& Cursor(std::int16_t value) { return cursor = value, *this; }
   Field& Text(std::string value) { return text = std::move(value), *this; }
   Field& MaxLength(std::int16_t value) { return max_length = value, *this; }

@@ -67,6 +67,14 @@ Field EditChecked(const Field& entry, const std::vector<KeyCode>& keys_to_press,
   return field;
 }
 
+// A field of the form's values at `row`, `column`.
+Field Placed(std::int16_t row, std::int16_t column) {
+  Field field;
+  field.row = row;
+  field.column = column;
+  return field;
+}
+
 struct EntryCase {
   const char* name;
   Field field;
@@ -80,11 +88,11 @@ const EntryCase kEntries[] = {
     {"scrolled past MaxLength", Field().Text("abc def").Width(4).Cursor(2).Scroll(9)},
     {"cursor beyond the window", Field().Text("abc").Width(4).Cursor(30)},
     {"negative cursor and scroll", Field().Text("abc").Width(4).Cursor(-2).Scroll(-7)},
-    {"window past the end of the row", Field().At(5, 70).Text("abcdefgh").Width(30).Cursor(12)},
-    {"column beyond the row", Field().At(5, 95).Text("ab").Width(5)},
-    {"column before the row", Field().At(5, -4).Text("ab").Width(5).Cursor(3)},
+    {"window past the end of the row", Placed(5, 70).Text("abcdefgh").Width(30).Cursor(12)},
+    {"column beyond the row", Placed(5, 95).Text("ab").Width(5)},
+    {"column before the row", Placed(5, -4).Text("ab").Width(5).Cursor(3)},
     {"largest values",
-     Field().At(30, 20).Text("xyz").Width(32767).MaxLength(32767).Cursor(32767).Scroll(32767)},
+     Placed(30, 20).Text("xyz").Width(32767).MaxLength(32767).Cursor(32767).Scroll(32767)},
     {"long text scrolled past it", Field().Text(std::string(40, 'q')).Width(3).Scroll(50)},
 };
 
@@ -163,7 +171,7 @@ TEST(FieldEntry, NothingIsTypedBeyondMaxLength) {
 TEST(FieldEntry, TheWindowIsBroughtOntoItsRow) {
   SimHost host;
   host.PressWhenIdle(keys::kEsc);
-  Field field = Field().At(0, 75).Text("abcdefgh").Width(30).Cursor(25);
+  Field field = Placed(0, 75).Text("abcdefgh").Width(30).Cursor(25);
   Edit(host, field);
   EXPECT_EQ(field.row, 1);
   EXPECT_EQ(field.width, 6) << "columns 75 to 80";
