@@ -35,7 +35,7 @@ void ShowFinalScreen(Host& host) {
 
 }  // namespace
 
-int RunClosingPhase(ProgramState& state, Host& host) {
+void RunClosingPhase(ProgramState& state, Host& host) {
   TextScreen& screen = host.Screen();
   // Cleared before any key is armed, so an F10 that falls due while the keys are being
   // armed is never undone.
@@ -48,7 +48,6 @@ int RunClosingPhase(ProgramState& state, Host& host) {
   screen.SetColor(colours::kLightGrey, colours::kBlack);
   IdleUntilEnd(state, host);
   ShowFinalScreen(host);
-  return 0;
 }
 
 }  // namespace vardek

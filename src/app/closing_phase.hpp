@@ -7,7 +7,7 @@ namespace vardek {
 
 // After the form: the image is rebuilt from the fields and shown, the function keys are
 // armed, and the program idles, running due key actions, until F10 has set EndFlag;
-// then the final screen. Returns the exit status, 0.
-int RunClosingPhase(ProgramState& state, Host& host);
+// then the final screen.
+void RunClosingPhase(ProgramState& state, Host& host);
 
 }  // namespace vardek

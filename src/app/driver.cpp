@@ -13,13 +13,6 @@ namespace {
 
 constexpr int kStartPauseSeconds = 2;
 
-void SetUpProgramData(ProgramState& state) {
-  state.LastField = kLastField;
-  state.DigitSet = "0123456789*#ABCD";
-  state.ExitKeyList = {5, keys::kEsc, keys::kUp, keys::kDown, keys::kPgUp, keys::kPgDn};
-  state.PunctuationSet = " .:-(){}\\/";
-}
-
 // Reads the device's EEPROM and says, below the read-out's messages, whether it holds
 // what the file holds.
 void CompareDeviceWithFile(ProgramState& state, Host& host) {
@@ -35,7 +28,6 @@ void CompareDeviceWithFile(ProgramState& state, Host& host) {
 }  // namespace
 
 int RunProgram(ProgramState& state, Host& host) {
-  SetUpProgramData(state);
   TextScreen& screen = host.Screen();
   screen.HideKeyLine();
   screen.ClearScreen();
@@ -49,8 +41,8 @@ int RunProgram(ProgramState& state, Host& host) {
   Pause(host, kStartPauseSeconds);
   DrawForm(state, host);
   RunForm(state, host);
-  state.EditsOnlyInMemory = true;
-  return RunClosingPhase(state, host);
+  RunClosingPhase(state, host);
+  return 0;
 }
 
 }  // namespace vardek

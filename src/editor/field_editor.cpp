@@ -10,9 +10,20 @@
 namespace vardek {
 namespace {
 
+std::int16_t Clamped(int value, int low, int high) {
+  return static_cast<std::int16_t>(std::clamp(value, low, high));
+}
+
 void Enter(FieldVisit& visit) {
+  // The window is brought onto its row: at least one cell, none past column 80, the
+  // cursor on one of them, no negative scroll. The form's fields lie there already (a
+  // CursorPos of 0 is taken as 1); every step after keeps the cursor inside the window.
+  visit.Row = Clamped(visit.Row, 1, TextScreen::kRows);
+  visit.Column = Clamped(visit.Column, 1, TextScreen::kColumns);
+  visit.Width = Clamped(visit.Width, 1, TextScreen::kColumns - visit.Column + 1);
   if (visit.MaxLength < visit.Width) visit.MaxLength = visit.Width;
-  if (visit.CursorPos == 0) visit.CursorPos = 1;
+  visit.CursorPos = Clamped(visit.CursorPos, 1, visit.Width);
+  if (visit.ScrollOffset < 0) visit.ScrollOffset = 0;
   visit.InsertMode = InsertState(visit.host);
   // The first drawing is in the caller's colours; every later one in bright white.
   visit.ShowField();
@@ -157,7 +168,9 @@ bool Act(FieldVisit& visit, KeyCode key) {
       }
       return false;
     default:
-      if (key > 31) {
+      // A position past MaxLength (a window handed over scrolled beyond it) takes no
+      // character, as a position without a mask character takes none.
+      if (key > 31 && position <= visit.MaxLength) {
         TypeCharacter(visit, static_cast<char>(key));
       } else {
         ErrorBeep(visit.host);

@@ -29,11 +29,10 @@ void FieldVisit::ShowField() {
   TextScreen& screen = host.Screen();
   screen.SetCursorVisible(false);
   screen.Locate(Row, Column);
-  // The window is exactly its Width cells, and never more than the row has left, so
+  // The window is exactly its Width cells, which the entry has fitted into the row, so
   // nothing wraps onto the next row.
-  const int cells = std::clamp(static_cast<int>(Width), 0, TextScreen::kColumns - Column + 1);
   std::string window;
-  for (int cell = 0; cell < cells; ++cell) {
+  for (int cell = 0; cell < Width; ++cell) {
     const int index = ScrollOffset + cell;
     const bool in_text = index >= 0 && index < static_cast<int>(Text.size());
     window.push_back(in_text ? Text[static_cast<std::size_t>(index)] : kShadeChar);
@@ -44,7 +43,6 @@ void FieldVisit::ShowField() {
 }
 
 void FieldVisit::PlaceCursor() {
-  if (Column + CursorPos - 1 > TextScreen::kColumns) --CursorPos;
   TextScreen& screen = host.Screen();
   screen.Locate(Row, Column + CursorPos - 1);
   screen.SetCursorVisible(true);
@@ -57,23 +55,33 @@ void FieldVisit::PlaceCursor() {
 
 void FieldVisit::MoveRight() {
   const int step = ScrollStep();
-  if (CursorPos < Width) {
+  if (Position() >= MaxLength) {
+    if (AutoAdvance != 0) {
+      // Leaves the call as it stands: no trimming, no drawing, the cursor where it is.
+      ExitKey = keys::kDown;
+      auto_advanced = true;
+      return;
+    }
+    ErrorBeep(host);
+    // A window handed over scrolled past MaxLength comes back one position, the
+    // cursor staying inside the window.
+    if (Position() > MaxLength) {
+      if (CursorPos > 1) {
+        --CursorPos;
+      } else {
+        --ScrollOffset;
+      }
+    }
+  } else if (CursorPos < Width) {
     ++CursorPos;
   } else if (ScrollOffset + Width + step <= MaxLength) {
     ScrollOffset += step;
     CursorPos -= step - 1;
-  } else if (ScrollOffset + Width + 1 <= MaxLength) {
+  } else {
+    // The window shows the last Width positions.
     CursorPos = Width + ScrollOffset + CursorPos - MaxLength + 1;
     ScrollOffset = MaxLength - Width;
-  } else if (AutoAdvance != 0) {
-    // Leaves the call as it stands: no trimming, no drawing, the cursor where it is.
-    ExitKey = keys::kDown;
-    auto_advanced = true;
-    return;
-  } else {
-    ErrorBeep(host);
   }
-  if (Position() > MaxLength) --CursorPos;
   ShowField();
 }
 

@@ -11,7 +11,9 @@ namespace vardek {
 
 // One call of EditField: the caller's arguments, held by reference so that every step
 // changes the caller's own variables, and the call's InsertMode. The cursor and window
-// steps shared by the key actions are its members (field_moves.cpp).
+// steps shared by the key actions are its members (field_moves.cpp). The entry fits the
+// window into its row; from then on every step keeps 1 <= CursorPos <= Width and
+// ScrollOffset >= 0.
 struct FieldVisit {
   Host& host;
   std::int16_t& Row;

@@ -42,7 +42,8 @@ class Host {
 
  private:
   TextScreen screen_;
-  Keyboard keyboard_;
+  // A key refused by a full buffer sounds the host's error signal.
+  Keyboard keyboard_{[this] { ErrorBeep(); }};
 };
 
 }  // namespace vardek

@@ -7,12 +7,18 @@ namespace vardek {
 void Keyboard::Press(KeyCode code) {
   if (code == keys::kNone) return;
   ++press_count_;
-  if (code == keys::kIns) insert_on_ = !insert_on_;
   const int trap = TrapIndex(code);
   if (trap >= 0 && armed_[static_cast<std::size_t>(trap)]) {
     if (std::find(due_.begin(), due_.end(), code) == due_.end()) due_.push_back(code);
     return;
   }
+  if (buffer_.size() >= kBufferLimit) {
+    if (!refusing_ && error_signal_) error_signal_();
+    refusing_ = true;
+    return;
+  }
+  refusing_ = false;
+  if (code == keys::kIns) insert_on_ = !insert_on_;
   buffer_.push_back(code);
 }
 

@@ -1,8 +1,11 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <deque>
+#include <functional>
+#include <utility>
 
 #include "host/key_code.hpp"
 
@@ -15,8 +18,20 @@ namespace vardek {
 // action due (at most once at a time; a press while the action runs makes it due
 // again). The driver takes due keys with TakeDue between its steps, in the order in
 // which they became due, and runs their actions one at a time.
+//
+// The buffer holds at most kBufferLimit keys. A key that finds it full is refused: it
+// is lost, an Ins among them leaves the insert toggle as it was, and the first key of
+// each run of refused keys sounds the error signal, so that a paste of megabytes rings
+// it once, not once a key.
 class Keyboard {
  public:
+  // Far more than anyone types ahead of the program.
+  static constexpr std::size_t kBufferLimit = 256;
+
+  Keyboard() = default;
+  // `error_signal` sounds the error beep for a refused key.
+  explicit Keyboard(std::function<void()> error_signal) : error_signal_(std::move(error_signal)) {}
+
   // A key as the user pressed it.
   void Press(KeyCode code);
 
@@ -41,7 +56,10 @@ class Keyboard {
  private:
   static int TrapIndex(KeyCode code);
 
+  std::function<void()> error_signal_;
   std::deque<KeyCode> buffer_;
+  // Set by a refused key, cleared by the next key the buffer takes.
+  bool refusing_ = false;
   std::deque<KeyCode> due_;
   std::array<bool, 3> armed_{};
   bool insert_on_ = false;

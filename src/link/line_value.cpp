@@ -2,8 +2,9 @@
 
 #include <algorithm>
 #include <charconv>
-#include <cmath>
 #include <limits>
+
+#include "model/number_reader.hpp"
 
 namespace vardek {
 
@@ -50,12 +51,7 @@ std::int16_t LineValue(std::string_view text) {
     const bool huge = whole.find_first_not_of('0') != std::string_view::npos;
     magnitude = huge ? std::numeric_limits<float>::infinity() : 0.0F;
   }
-  // The default rounding mode takes a half to the even neighbour.
-  const float rounded = std::nearbyint(negative ? -magnitude : magnitude);
-  const float clamped =
-      std::clamp(rounded, static_cast<float>(std::numeric_limits<std::int16_t>::min()),
-                 static_cast<float>(std::numeric_limits<std::int16_t>::max()));
-  return static_cast<std::int16_t>(clamped);
+  return RoundToInt16(negative ? -magnitude : magnitude);
 }
 
 }  // namespace vardek

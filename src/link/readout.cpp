@@ -9,14 +9,14 @@
 #include "host/pause.hpp"
 #include "link/line_value.hpp"
 #include "link/serial_port.hpp"
+#include "model/image_layout.hpp"
 
 namespace vardek {
 
 namespace {
 
 constexpr std::string_view kReadCommand = "Y";
-constexpr std::size_t kEepromBytes = 64;
-constexpr std::size_t kChecksumIndex = 64;
+constexpr std::size_t kChecksumIndex = kEepromSize;
 constexpr std::int16_t kMaxFailedTries = 2;
 
 // The longest a line may take to arrive once the read-out asks for it. The device
@@ -42,7 +42,7 @@ bool ReceiveLines(ProgramState& state, Host& host) {
 // The exclusive-or of DeviceImage indices 0 to 63, each widened with its sign.
 std::int16_t ImageChecksum(const ParameterImage& image) {
   std::int32_t checksum = 0;
-  for (std::size_t index = 0; index < kEepromBytes; ++index) {
+  for (std::size_t index = 0; index < kEepromSize; ++index) {
     checksum ^= static_cast<std::int32_t>(image[index]);
   }
   return static_cast<std::int16_t>(checksum);
@@ -86,7 +86,7 @@ void ReadDeviceImage(ProgramState& state, Host& host) {
 
 void CompareImages(ProgramState& state) {
   state.ImagesEqual = -1;
-  for (std::size_t index = 0; index < kEepromBytes; ++index) {
+  for (std::size_t index = 0; index < kEepromSize; ++index) {
     if (state.WorkingImage[index] != state.DeviceImage[index]) state.ImagesEqual = 0;
   }
 }

@@ -9,6 +9,7 @@
 #include "host/pause.hpp"
 #include "link/serial_port.hpp"
 #include "link/write_command.hpp"
+#include "model/image_layout.hpp"
 
 namespace vardek {
 
@@ -21,7 +22,6 @@ constexpr std::string_view kTitle = "Aggiornamento Eeprom VARDEK                
 constexpr std::string_view kAwaiting = "Attesa conferma scrittura            ";
 constexpr std::string_view kConfirmed = "Scrittura confermata               ";
 constexpr std::string_view kUnconfirmed = "Mancata conferma                    ";
-constexpr std::size_t kEepromBytes = 64;
 constexpr std::string_view kWriteAck = "\x06";
 
 // The acknowledgement wait ends once more than this has passed.
@@ -109,7 +109,7 @@ void UpdateDevice(ProgramState& state, Host& host) {
   PrintRow(host, kTitleRow, kTitle);
   // A port that does not open now is tried again for each byte to write.
   OpenPort(host, state.DevicePort);
-  for (std::size_t index = 0; index < kEepromBytes; ++index) {
+  for (std::size_t index = 0; index < kEepromSize; ++index) {
     DropInput(state, host);
     BlankRow(host, kWriteRow);
     BlankRow(host, kStatusRow);

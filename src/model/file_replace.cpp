@@ -59,8 +59,10 @@ int ReplaceFile(const char* name, std::string_view contents) {
   const int fd = ::mkstemp(temporary.data());
   if (fd < 0) return errno;
   // Permissions are kept where the file system allows it; one that has none of its own
-  // (a FAT stick) refuses, and the file is saved all the same.
-  ::fchmod(fd, had_old ? old.st_mode & 07777 : NewFileMode());
+  // (a FAT stick) refuses, and the file is saved all the same. Only the read, write and
+  // execute bits are kept: a set-user-ID, set-group-ID or sticky bit is no business of a
+  // parameter file.
+  ::fchmod(fd, had_old ? old.st_mode & 0777 : NewFileMode());
   int error = WriteAll(fd, contents);
   if (error == 0) error = Flush(fd);
   if (::close(fd) != 0 && error == 0) error = errno;

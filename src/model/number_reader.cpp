@@ -114,13 +114,17 @@ std::int16_t ReduceToByte(float value) {
   return static_cast<std::uint8_t>(whole);
 }
 
-std::int16_t ReadFieldNumber(std::string_view text) {
-  TextSource source(text);
-  while (source.Peek() == ' ') source.Advance();
-  const float rounded = std::nearbyint(ScanNumber(source).value_or(0.0f));
+std::int16_t RoundToInt16(float value) {
+  const float rounded = std::nearbyint(value);
   if (rounded >= 32767.0f) return std::numeric_limits<std::int16_t>::max();
   if (rounded <= -32768.0f) return std::numeric_limits<std::int16_t>::min();
   return static_cast<std::int16_t>(rounded);
+}
+
+std::int16_t ReadFieldNumber(std::string_view text) {
+  TextSource source(text);
+  while (source.Peek() == ' ') source.Advance();
+  return RoundToInt16(ScanNumber(source).value_or(0.0f));
 }
 
 }  // namespace vardek

@@ -19,6 +19,11 @@ std::optional<float> ScanNumber(ByteSource& source);
 // beyond that range as its nearest end) and cut to its low 8 bits: 0 to 255.
 std::int16_t ReduceToByte(float value);
 
+// Rounded to the nearest integer (a half to the even neighbour), a value beyond -32768
+// to 32767 taken as the nearest end: how every number the program reads becomes a signed
+// 16-bit value.
+std::int16_t RoundToInt16(float value);
+
 // A numeric field's text as a 16-bit value: the number at its start after any blanks
 // (0 when there is none), rounded a half to even, a value beyond -32768 to 32767 taken
 // as the nearest end.

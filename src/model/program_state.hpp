@@ -35,7 +35,8 @@ struct FieldEntry {
 using FieldTableSlots = std::array<FieldEntry, 17>;
 
 // The program-wide data, created once by the driver and handed by reference to every
-// step. No step keeps state of its own between calls.
+// step. No step keeps state of its own between calls. The defaults below are where a run
+// starts; the four constants at the top are never changed after.
 struct ProgramState {
   std::int16_t LastField = kLastField;
   std::string DigitSet = "0123456789*#ABCD";
@@ -58,10 +59,6 @@ struct ProgramState {
 
   // The bytes the device link last took from the receive buffer.
   std::string ReplyText;
-
-  // Set once the form has been left: from then on the edits live only in memory, so a
-  // failing save or a device fault is reported on screen instead of ending the program.
-  bool EditsOnlyInMemory = false;
 };
 
 }  // namespace vardek

@@ -4,10 +4,12 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <ostream>
 #include <string>
 
 #include "app/image_dump.hpp"
 #include "app_test_support.hpp"
+#include "case_name.hpp"
 
 namespace vardek::testing {
 namespace {
@@ -86,6 +88,10 @@ struct HelpCase {
   bool device;
 };
 
+void PrintTo(const HelpCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
 class HelpRows : public ClosingScreen, public ::testing::WithParamInterface<HelpCase> {};
 
 TEST_P(HelpRows, HelpRowsAndSoftKeyLine) {
@@ -131,9 +137,7 @@ TEST_P(HelpRows, HelpRowsAndSoftKeyLine) {
 INSTANTIATE_TEST_SUITE_P(Closing, HelpRows,
                          ::testing::Values(HelpCase{"WithDevice", true},
                                            HelpCase{"WithoutDevice", false}),
-                         [](const ::testing::TestParamInfo<HelpCase>& test) {
-                           return std::string(test.param.name);
-                         });
+                         test_names::CaseName<HelpCase>);
 
 TEST_F(ClosingScreen, F10EndsWithCiaoAndTheKeyLineStays) {
   WriteParameterFile(SampleImage());

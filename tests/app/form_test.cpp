@@ -2,11 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
 #include "app/screen_layout.hpp"
 #include "app_test_support.hpp"
+#include "case_name.hpp"
 #include "model/image_codec.hpp"
 
 namespace vardek::testing {
@@ -50,6 +52,10 @@ struct MoveCase {
   int field_reached;  // the field visited last, or being edited when the keys ran out
 };
 
+void PrintTo(const MoveCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
 std::vector<KeyCode> Repeated(KeyCode key, int times) {
   return std::vector<KeyCode>(static_cast<std::size_t>(times), key);
 }
@@ -78,7 +84,7 @@ INSTANTIATE_TEST_SUITE_P(
                       MoveCase{"EnterOnLastFieldEnds", Repeated(kEnter, 15), true, 15},
                       MoveCase{"F3KeepsTheField", {kDown, kF3}, false, 2},
                       MoveCase{"UnarmedF1KeepsTheField", {kDown, kF1}, false, 2}),
-    [](const ::testing::TestParamInfo<MoveCase>& test) { return std::string(test.param.name); });
+    test_names::CaseName<MoveCase>);
 
 TEST_F(FormRun, PromptRowAndEditorColours) {
   EXPECT_FALSE(Run({}));

@@ -3,10 +3,12 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 
 #include "app/form.hpp"
 #include "app_test_support.hpp"
+#include "case_name.hpp"
 #include "host/fatal_error.hpp"
 #include "host/pause.hpp"
 
@@ -33,6 +35,10 @@ struct ComparisonCase {
   int differing_index;  // -1: the device holds the file's bytes
   std::string_view line;
 };
+
+void PrintTo(const ComparisonCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class Comparison : public StartUp, public ::testing::WithParamInterface<ComparisonCase> {};
 
@@ -66,9 +72,7 @@ INSTANTIATE_TEST_SUITE_P(Device, Comparison,
                                                           "Eeprom VARDEK diversa da file VAR.DEK"},
                                            ComparisonCase{"LastByteDiffers", 63,
                                                           "Eeprom VARDEK diversa da file VAR.DEK"}),
-                         [](const ::testing::TestParamInfo<ComparisonCase>& test) {
-                           return std::string(test.param.name);
-                         });
+                         test_names::CaseName<ComparisonCase>);
 
 TEST_F(StartUp, NoDeviceNoReadOutNoComparisonLine) {
   WriteParameterFile(SampleImage());

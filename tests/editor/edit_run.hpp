@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cctype>
 #include <cstdint>
 #include <string>
 #include <utility>
@@ -11,6 +10,9 @@
 #include "editor/field_editor.hpp"
 #include "host/key_code.hpp"
 #include "host/sim/sim_host.hpp"
+
+// The name generator of every folder's parameterised tests.
+#include "case_name.hpp"
 
 namespace vardek::editor_test {
 
@@ -72,14 +74,6 @@ inline std::string Shaded(std::string text) {
   return text;
 }
 
-// A test name made of a case's `name`.
-template <typename Case>
-std::string CaseName(const ::testing::TestParamInfo<Case>& case_info) {
-  std::string name = case_info.param.name;
-  for (char& c : name) {
-    if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
-  }
-  return name;
-}
+using test_names::CaseName;
 
 }  // namespace vardek::editor_test

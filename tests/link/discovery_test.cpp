@@ -4,8 +4,10 @@
 
 #include <chrono>
 #include <optional>
+#include <ostream>
 #include <vector>
 
+#include "case_name.hpp"
 #include "host/fatal_error.hpp"
 #include "link_test_support.hpp"
 
@@ -42,6 +44,10 @@ struct ProbeCase {
   bool found;
 };
 
+void PrintTo(const ProbeCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
 class ProbeReply : public DiscoveryTest, public ::testing::WithParamInterface<ProbeCase> {};
 
 TEST_P(ProbeReply, DecidesWhetherTheDeviceAnswered) {
@@ -70,9 +76,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, ProbeReply,
                                            ProbeCase{"Capitals", "ERR.", false},
                                            ProbeCase{"LineFeedFirst", "\nErr.", false},
                                            ProbeCase{"Nothing", std::nullopt, false}),
-                         [](const ::testing::TestParamInfo<ProbeCase>& tested) {
-                           return std::string(tested.param.name);
-                         });
+                         test_names::CaseName<ProbeCase>);
 
 struct SearchCase {
   const char* name;
@@ -83,6 +87,10 @@ struct SearchCase {
   int device_port;
   Instant duration;
 };
+
+void PrintTo(const SearchCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class Search : public DiscoveryTest, public ::testing::WithParamInterface<SearchCase> {};
 
@@ -146,9 +154,7 @@ INSTANTIATE_TEST_SUITE_P(
                            "Ricerca VARDEK su COM2: ", "          Nessuna risposta ricevuta"},
                           0,
                           2 * kPause}),
-    [](const ::testing::TestParamInfo<SearchCase>& tested) {
-      return std::string(tested.param.name);
-    });
+    test_names::CaseName<SearchCase>);
 
 TEST_F(DiscoveryTest, ALongCauseStaysOnItsRow) {
   host.SimSerial().SetMissing(2, std::string(100, 'x'));

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 
 namespace vardek {
@@ -11,6 +12,46 @@ struct LineCase {
   std::string text;
   std::int16_t value;
 };
+
+void PrintTo(const LineCase& c, std::ostream* os) {
+  *os << ::testing::PrintToString(c.text);
+}
+
+// The line's text in letters and digits: "\t\n 12" is "LineTabLfSpace12", "" is
+// "LineEmpty".
+std::string LineName(const ::testing::TestParamInfo<LineCase>& tested) {
+  const std::string& text = tested.param.text;
+  if (text.empty()) return "LineEmpty";
+  std::string name = "Line";
+  for (const char c : text) {
+    switch (c) {
+      case ' ':
+        name += "Space";
+        break;
+      case '\t':
+        name += "Tab";
+        break;
+      case '\n':
+        name += "Lf";
+        break;
+      case '.':
+        name += "Point";
+        break;
+      case ',':
+        name += "Comma";
+        break;
+      case '+':
+        name += "Plus";
+        break;
+      case '-':
+        name += "Minus";
+        break;
+      default:
+        name += c;
+    }
+  }
+  return name;
+}
 
 class LineValueTest : public ::testing::TestWithParam<LineCase> {};
 
@@ -35,7 +76,8 @@ INSTANTIATE_TEST_SUITE_P(
         LineCase{"32767", 32767}, LineCase{"32767.5", 32767}, LineCase{"40000", 32767},
         LineCase{"-32768", -32768}, LineCase{"-40000", -32768},
         LineCase{std::string(60, '9'), 32767}, LineCase{"-" + std::string(60, '9'), -32768},
-        LineCase{"0." + std::string(60, '0') + "1", 0}));
+        LineCase{"0." + std::string(60, '0') + "1", 0}),
+    LineName);
 
 }  // namespace
 }  // namespace vardek

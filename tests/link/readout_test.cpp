@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <ostream>
 #include <vector>
 
+#include "case_name.hpp"
 #include "host/fatal_error.hpp"
 #include "link_test_support.hpp"
 
@@ -110,6 +112,10 @@ struct TriesCase {
   std::int16_t checksum_ok;
 };
 
+void PrintTo(const TriesCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
 class Tries : public ReadoutTest, public ::testing::WithParamInterface<TriesCase> {};
 
 TEST_P(Tries, RetryUpToThreeTimesOnFreshlyOpenedPorts) {
@@ -142,9 +148,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, Tries,
                                            TriesCase{"RightAtThird", 2, 3, -1},
                                            TriesCase{"NeverRight", 3, 3, 0},
                                            TriesCase{"NeverRightAtAll", 10, 3, 0}),
-                         [](const ::testing::TestParamInfo<TriesCase>& tested) {
-                           return std::string(tested.param.name);
-                         });
+                         test_names::CaseName<TriesCase>);
 
 TEST_F(ReadoutTest, ADeviceThatStopsMidwayFailsEveryTryInBoundedTime) {
   SimDeviceOptions options;
@@ -205,6 +209,10 @@ struct FatalCase {
   const char* message;
 };
 
+void PrintTo(const FatalCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
 class StartUpFault : public ReadoutTest, public ::testing::WithParamInterface<FatalCase> {};
 
 TEST_P(StartUpFault, EndsTheProgram) {
@@ -234,9 +242,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, StartUpFault,
                                                        o.paced = false;
                                                      },
                                                      "Overflow nel buffer di comunicazione"}),
-                         [](const ::testing::TestParamInfo<FatalCase>& tested) {
-                           return std::string(tested.param.name);
-                         });
+                         test_names::CaseName<FatalCase>);
 
 TEST_F(ReadoutTest, APortGoneBeforeTheReadOutEndsTheProgram) {
   host.SimSerial().SetMissing(1, "porta inesistente");
@@ -256,6 +262,10 @@ struct CompareCase {
   std::int16_t images_equal;
 };
 
+void PrintTo(const CompareCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
 class Compare : public ::testing::TestWithParam<CompareCase> {};
 
 TEST_P(Compare, LooksAtIndicesZeroToSixtyThree) {
@@ -274,9 +284,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, Compare,
                                            CompareCase{"Last", 63, 0},
                                            CompareCase{"ChecksumOnly", 64, -1},
                                            CompareCase{"BeyondTheImage", 70, -1}),
-                         [](const ::testing::TestParamInfo<CompareCase>& tested) {
-                           return std::string(tested.param.name);
-                         });
+                         test_names::CaseName<CompareCase>);
 
 }  // namespace
 }  // namespace vardek

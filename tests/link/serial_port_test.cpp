@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <ostream>
 
+#include "case_name.hpp"
 #include "host/fatal_error.hpp"
 #include "link_test_support.hpp"
 
@@ -92,6 +94,10 @@ struct FaultCase {
   PortFault kind;
 };
 
+void PrintTo(const FaultCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
 class SerialPortFault : public SerialPortTest, public ::testing::WithParamInterface<FaultCase> {};
 
 void ExpectFatal(const std::function<void()>& read, const char* message) {
@@ -132,9 +138,7 @@ INSTANTIATE_TEST_SUITE_P(
                                 "Overflow nel buffer di comunicazione", PortFault::kOverflow},
                       FaultCase{"LineGone", [](ReceiveBuffer& line) { line.MarkLineGone(); },
                                 "Errore di I/O su periferica", PortFault::kLineGone}),
-    [](const ::testing::TestParamInfo<FaultCase>& tested) {
-      return std::string(tested.param.name);
-    });
+    test_names::CaseName<FaultCase>);
 
 TEST_F(SerialPortTest, AReceiveErrorIsReportedOnceBytesWait) {
   peer.Do(milliseconds(10), [](ReceiveBuffer& line) { line.MarkReceiveError(); });

@@ -3,8 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <ostream>
+#include <string>
 #include <vector>
 
+#include "case_name.hpp"
 #include "link/write_command.hpp"
 #include "link_test_support.hpp"
 
@@ -33,6 +36,19 @@ struct CommandCase {
   const char* bytes;
 };
 
+// "Index10ValueMinus300".
+std::string SignedName(std::int16_t value) {
+  return value < 0 ? "Minus" + std::to_string(-value) : std::to_string(value);
+}
+
+void PrintTo(const CommandCase& c, std::ostream* os) {
+  *os << "index " << c.index << ", value " << c.value;
+}
+
+std::string CommandName(const ::testing::TestParamInfo<CommandCase>& tested) {
+  return "Index" + std::to_string(tested.param.index) + "Value" + SignedName(tested.param.value);
+}
+
 class WriteCommandBytes : public ::testing::TestWithParam<CommandCase> {};
 
 TEST_P(WriteCommandBytes, AreTheSevenBytesOfTheWrite) {
@@ -47,7 +63,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, WriteCommandBytes,
                                            // Out of the byte range: its low 8 bits.
                                            CommandCase{10, -1, "Z0A FF\r"},
                                            CommandCase{10, 300, "Z0A 2C\r"},
-                                           CommandCase{10, -300, "Z0A D4\r"}));
+                                           CommandCase{10, -300, "Z0A D4\r"}),
+                         CommandName);
 
 class UpdateTest : public ::testing::Test {
  protected:
@@ -60,7 +77,6 @@ class UpdateTest : public ::testing::Test {
     host.Screen().Locate(22, 10);
     host.Screen().PrintLine("F10  Termina programma");
     state.DevicePort = 1;
-    state.EditsOnlyInMemory = true;
     for (std::size_t i = 0; i < 64; ++i) {
       state.DeviceImage[i] = static_cast<std::int16_t>(i + 100);
       state.WorkingImage[i] = state.DeviceImage[i];
@@ -168,6 +184,10 @@ struct AckCase {
   Instant duration;
 };
 
+void PrintTo(const AckCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
 class AckTiming : public UpdateTest, public ::testing::WithParamInterface<AckCase> {};
 
 TEST_P(AckTiming, ConfirmsOnlyWithinFiveSeconds) {
@@ -190,7 +210,7 @@ INSTANTIATE_TEST_SUITE_P(
                       AckCase{"At4900ms", milliseconds(4900), true, milliseconds(4900)},
                       AckCase{"At5000ms", milliseconds(5000), true, milliseconds(5000)},
                       AckCase{"At5500ms", milliseconds(5500), false, kUnconfirmed}),
-    [](const ::testing::TestParamInfo<AckCase>& tested) { return std::string(tested.param.name); });
+    test_names::CaseName<AckCase>);
 
 TEST_F(UpdateTest, ALateAcknowledgementIsDroppedAtTheNextIndex) {
   state.WorkingImage[5] = 1;
@@ -242,6 +262,10 @@ struct GoneCase {
   const char* sent;
 };
 
+void PrintTo(const GoneCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
 class DeviceGone : public UpdateTest, public ::testing::WithParamInterface<GoneCase> {};
 
 TEST_P(DeviceGone, EveryByteWaitsAndIsUnconfirmed) {
@@ -268,14 +292,16 @@ INSTANTIATE_TEST_SUITE_P(
                  "Z01 01\rZ1E 02\rZ3F 03\r"},
         GoneCase{"PortMissing",
                  [](SimSerialLine& line) { line.SetMissing(1, "porta inesistente"); }, ""}),
-    [](const ::testing::TestParamInfo<GoneCase>& tested) {
-      return std::string(tested.param.name);
-    });
+    test_names::CaseName<GoneCase>);
 
 struct FaultCase {
   const char* name;
   std::function<void(SimDeviceOptions&)> fault;
 };
+
+void PrintTo(const FaultCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class PortFaults : public UpdateTest, public ::testing::WithParamInterface<FaultCase> {};
 
@@ -314,9 +340,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, PortFaults,
                                                        o.flood_bytes = 600;
                                                        o.paced = false;
                                                      }}),
-                         [](const ::testing::TestParamInfo<FaultCase>& tested) {
-                           return std::string(tested.param.name);
-                         });
+                         test_names::CaseName<FaultCase>);
 
 TEST_F(UpdateTest, ALineThatGoesAwayEndsTheWaitAndTheUpdateGoesOn) {
   state.WorkingImage[2] = 1;
@@ -340,6 +364,10 @@ struct RangeCase {
   const char* bytes;
 };
 
+void PrintTo(const RangeCase& c, std::ostream* os) {
+  *os << "value " << c.value;
+}
+
 class ValueOutOfRange : public UpdateTest, public ::testing::WithParamInterface<RangeCase> {};
 
 TEST_P(ValueOutOfRange, IsSentAsItsLowByteAndShownAsItIs) {
@@ -354,7 +382,10 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, ValueOutOfRange,
     ::testing::Values(RangeCase{-1, "Aggiorna ind. 63   dato-1    ", "Z3F FF\r"},
                       RangeCase{300, "Aggiorna ind. 63   dato 300    ", "Z3F 2C\r"},
-                      RangeCase{-32768, "Aggiorna ind. 63   dato-32768    ", "Z3F 00\r"}));
+                      RangeCase{-32768, "Aggiorna ind. 63   dato-32768    ", "Z3F 00\r"}),
+    [](const ::testing::TestParamInfo<RangeCase>& tested) {
+      return "Value" + SignedName(tested.param.value);
+    });
 
 }  // namespace
 }  // namespace vardek

@@ -113,6 +113,26 @@ TEST_F(SaveParameterFileTest, ReplacesTheOldFileKeepingItsPermissions) {
   EXPECT_EQ(status.st_mode & 07777, 0640u);
 }
 
+// The set-user-ID, set-group-ID and sticky bits of the old file are not carried over,
+// whether DEK.VAR is the file or a symbolic link to it.
+TEST_F(SaveParameterFileTest, KeepsOnlyThePermissionBitsOfTheOldFile) {
+  for (const bool through_link : {false, true}) {
+    SCOPED_TRACE(through_link ? "through a symbolic link" : "the file itself");
+    const char* old_file = through_link ? "target.var" : kParameterFileName;
+    WriteFile(old_file, std::string(64, '1'));
+    ASSERT_EQ(::chmod(old_file, 07750), 0);
+    if (through_link) {
+      ASSERT_EQ(::symlink(old_file, kParameterFileName), 0);
+    }
+    SaveParameterFile(state_, host_);
+    struct stat status {};
+    ASSERT_EQ(::lstat(kParameterFileName, &status), 0);
+    EXPECT_TRUE(S_ISREG(status.st_mode));
+    EXPECT_EQ(status.st_mode & 07777, 0750u);
+    ASSERT_EQ(::unlink(kParameterFileName), 0);
+  }
+}
+
 TEST_F(SaveParameterFileTest, NewFileGetsTheUsualPermissions) {
   const mode_t previous = ::umask(022);
   SaveParameterFile(state_, host_);
