@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 
 namespace vardek {
@@ -27,6 +28,8 @@ CursorTerminal Bare(std::string term) {
 }
 
 const CursorSequences kDecscusr{"\x1b[4 q", "\x1b[2 q", "\x1b[0 q", "", ""};
+// Ended with the steady block, where DECSCUSR 0 would be a blinking one.
+const CursorSequences kDecscusrSteady{"\x1b[4 q", "\x1b[2 q", "\x1b[2 q", "", ""};
 const CursorSequences kNothing{};
 
 struct ShapeCase {
@@ -34,6 +37,10 @@ struct ShapeCase {
   CursorTerminal terminal;
   CursorSequences expected;
 };
+
+void PrintTo(const ShapeCase& c, std::ostream* out) {
+  *out << c.name;
+}
 
 class CursorShapeTest : public testing::TestWithParam<ShapeCase> {};
 
@@ -74,12 +81,17 @@ std::string CaseName(const testing::TestParamInfo<Case>& param) {
 INSTANTIATE_TEST_SUITE_P(
     Terminals, CursorShapeTest,
     testing::Values(
-        // Ss in terminfo; DECSCUSR's reset (0) at exit rather than Se's steady block.
-        ShapeCase{"xterm", XtermLike("xterm-256color"), kDecscusr},
+        // Ss in terminfo. xterm takes DECSCUSR 0 as a blinking block: its Se, the steady
+        // block it starts with, ends it.
+        ShapeCase{"Xterm", XtermLike("xterm-256color"), kDecscusrSteady},
+        // Where 0 is the user's configured style, 0 rather than Se's steady block.
+        ShapeCase{"TmuxWithSs", InTmux(XtermLike("tmux-256color")), kDecscusr},
+        ShapeCase{"KittyWithSs", InKitty(XtermLike("xterm-256color")), kDecscusr},
+        ShapeCase{"VteWithSs", InVte(XtermLike("xterm-256color"), 7000), kDecscusr},
         // An Ss that is not DECSCUSR: its own Se ends it.
         ShapeCase{"OtherSs", OtherStyle(), {"U", "B", "E", "", ""}},
         // No Ss, but known to understand DECSCUSR by TERM...
-        ShapeCase{"RxvtUnicode", Bare("rxvt-unicode-256color"), kDecscusr},
+        ShapeCase{"RxvtUnicode", Bare("rxvt-unicode-256color"), kDecscusrSteady},
         ShapeCase{"Kitty", Bare("xterm-kitty"), kDecscusr},
         ShapeCase{"ScreenUnderTmuxOrScreen", Bare("screen"), kDecscusr},
         ShapeCase{"Screen256", Bare("screen-256color"), kDecscusr},
@@ -103,6 +115,10 @@ struct ColourCase {
   std::string colour;
   std::string restore;
 };
+
+void PrintTo(const ColourCase& c, std::ostream* out) {
+  *out << c.name;
+}
 
 class CursorColourTest : public testing::TestWithParam<ColourCase> {};
 

@@ -12,7 +12,10 @@
 #include <cstdlib>
 #include <functional>
 #include <map>
+#include <ostream>
+#include <regex>
 #include <string>
+#include <vector>
 
 #include "host/terminal/terminal_host.hpp"
 
@@ -83,46 +86,54 @@ void InsertThenOverwrite(TerminalHost& host) {
   host.Shutdown(TerminalHost::EndCursor::kProgramCursor);
 }
 
+// The cursor style sequences in the output, in order: DECSCUSR ("ESC [ n SP q") and the
+// Linux console's cursor size ("ESC [ ? n c"), which curs_set's cnorm also sends.
+std::vector<std::string> StyleSequences(const std::string& output) {
+  static const std::regex kStyle("\x1b\\[[0-9] q|\x1b\\[\\?[0-9]c");
+  std::vector<std::string> found;
+  for (auto it = std::sregex_iterator(output.begin(), output.end(), kStyle);
+       it != std::sregex_iterator(); ++it) {
+    found.push_back(it->str());
+  }
+  return found;
+}
+
 struct ShapeCase {
   const char* name;
   Environment environment;
-  std::string underline;  // "" where nothing may be sent
-  std::string block;
-  std::string restore;
+  std::vector<std::string> sequences;
 };
+
+void PrintTo(const ShapeCase& c, std::ostream* out) {
+  *out << c.name;
+}
 
 class CursorShapeOnPty : public testing::TestWithParam<ShapeCase> {};
 
 TEST_P(CursorShapeOnPty, InsertIsAnUnderlineOverwriteABlockAndTheEndGivesTheStyleBack) {
   const ShapeCase& c = GetParam();
-  const std::string output = RunOnPty(c.environment, InsertThenOverwrite);
-  if (c.underline.empty()) {
-    EXPECT_EQ(output.find(" q"), std::string::npos) << "no DECSCUSR";
-    EXPECT_EQ(output.find("\x1b[?2c"), std::string::npos) << "no console cursor size";
-    return;
-  }
-  const std::size_t underline = output.find(c.underline);
-  ASSERT_NE(underline, std::string::npos) << "insert cursor";
-  const std::size_t block = output.find(c.block, underline);
-  ASSERT_NE(block, std::string::npos) << "overwrite cursor after the insert cursor";
-  const std::size_t restore = output.find(c.restore, block);
-  ASSERT_NE(restore, std::string::npos) << "the user's style at the end";
-  EXPECT_EQ(output.find(c.block, block + 1), std::string::npos) << "no block after";
+  EXPECT_EQ(StyleSequences(RunOnPty(c.environment, InsertThenOverwrite)), c.sequences);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Terminals, CursorShapeOnPty,
     testing::Values(
-        ShapeCase{"Xterm", {{"TERM", "xterm-256color"}}, "\x1b[4 q", "\x1b[2 q", "\x1b[0 q"},
+        // Ended with Se: xterm's DECSCUSR 0 is a blinking block, not its own default.
+        ShapeCase{"Xterm", {{"TERM", "xterm-256color"}}, {"\x1b[4 q", "\x1b[2 q", "\x1b[2 q"}},
+        ShapeCase{"Tmux",
+                  {{"TERM", "tmux-256color"}, {"TMUX", "/tmp/tmux-0/default,1,0"}},
+                  {"\x1b[4 q", "\x1b[2 q", "\x1b[0 q"}},
         ShapeCase{"TmuxAsScreen",
                   {{"TERM", "screen"}, {"TMUX", "/tmp/tmux-0/default,1,0"}},
-                  "\x1b[4 q",
-                  "\x1b[2 q",
-                  "\x1b[0 q"},
+                  {"\x1b[4 q", "\x1b[2 q", "\x1b[0 q"}},
+        ShapeCase{"Kitty", {{"TERM", "xterm-kitty"}}, {"\x1b[4 q", "\x1b[2 q", "\x1b[0 q"}},
+        ShapeCase{"RxvtUnicode",
+                  {{"TERM", "rxvt-unicode-256color"}},
+                  {"\x1b[4 q", "\x1b[2 q", "\x1b[2 q"}},
+        // cnorm's own "?0c" first, as the cursor is shown.
         ShapeCase{
-            "RxvtUnicode", {{"TERM", "rxvt-unicode-256color"}}, "\x1b[4 q", "\x1b[2 q", "\x1b[0 q"},
-        ShapeCase{"LinuxConsole", {{"TERM", "linux"}}, "\x1b[?2c", "\x1b[?6c", "\x1b[?0c"},
-        ShapeCase{"Vt100", {{"TERM", "vt100"}}, "", "", ""}),
+            "LinuxConsole", {{"TERM", "linux"}}, {"\x1b[?0c", "\x1b[?2c", "\x1b[?6c", "\x1b[?0c"}},
+        ShapeCase{"Vt100", {{"TERM", "vt100"}}, {}}),
     [](const testing::TestParamInfo<ShapeCase>& param) { return std::string(param.param.name); });
 
 TEST(CursorColourOnPty, DarkDefaultForegroundGetsALightCursorGivenBackAtTheEnd) {

@@ -32,12 +32,12 @@ bool StartsWithAny(std::string_view text, std::initializer_list<std::string_view
   return false;
 }
 
-// Terminals whose descriptions lack Ss although they understand DECSCUSR. tmux answers
-// to TERM=screen as well, and GNU screen reads the sequence and drops it.
-bool KnowsDecscusr(const CursorTerminal& terminal) {
+// Terminals that take DECSCUSR 0 as the user's configured style. To xterm and
+// rxvt-unicode 0 is a blinking block (as to the VT520), not what the user configured.
+// tmux answers to TERM=screen as well, and GNU screen reads the sequence and drops it.
+bool ResetsToConfiguredStyle(const CursorTerminal& terminal) {
   return terminal.tmux || terminal.kitty || terminal.vte_version >= kVteWithCursorStyle ||
-         StartsWithAny(terminal.term,
-                       {"rxvt-unicode", "xterm-kitty", "screen", "tmux", "alacritty", "foot"});
+         StartsWithAny(terminal.term, {"xterm-kitty", "screen", "tmux", "alacritty", "foot"});
 }
 
 // Terminals that set the cursor colour with OSC 12 and give their own back with OSC 112.
@@ -69,14 +69,19 @@ void ChooseShape(const CursorTerminal& terminal, CursorSequences& chosen) {
   } else if (!terminal.style_underline.empty() && !terminal.style_block.empty()) {
     chosen.underline = terminal.style_underline;
     chosen.block = terminal.style_block;
-    // Se sets a steady block in many descriptions; DECSCUSR's own reset gives the user's
-    // configured style back.
-    chosen.shape_restore =
-        terminal.style_reset == kDecscusrReset ? terminal.style_reset : terminal.style_end;
-  } else if (KnowsDecscusr(terminal)) {
+    // Se sets a steady block in many descriptions (xterm's own default); where DECSCUSR 0
+    // means the user's configured style, that gives it back.
+    const bool reset = ResetsToConfiguredStyle(terminal) && terminal.style_reset == kDecscusrReset;
+    chosen.shape_restore = reset ? terminal.style_reset : terminal.style_end;
+  } else if (ResetsToConfiguredStyle(terminal)) {
     chosen.underline = kDecscusrUnderline;
     chosen.block = kDecscusrBlock;
     chosen.shape_restore = kDecscusrReset;
+  } else if (terminal.term.starts_with("rxvt-unicode")) {
+    // No reset to the configured style: the steady block is rxvt-unicode's default.
+    chosen.underline = kDecscusrUnderline;
+    chosen.block = kDecscusrBlock;
+    chosen.shape_restore = kDecscusrBlock;
   }
 }
 
