@@ -34,7 +34,7 @@ bool StartsWithAny(std::string_view text, std::initializer_list<std::string_view
 
 // Terminals that take DECSCUSR 0 as the user's configured style. To xterm and
 // rxvt-unicode 0 is a blinking block (as to the VT520), not what the user configured.
-// tmux answers to TERM=screen as well, and GNU screen reads the sequence and drops it.
+// tmux answers to TERM=screen as well, and GNU screen (4.9) passes the sequence on.
 bool ResetsToConfiguredStyle(const CursorTerminal& terminal) {
   return terminal.tmux || terminal.kitty || terminal.vte_version >= kVteWithCursorStyle ||
          StartsWithAny(terminal.term, {"xterm-kitty", "screen", "tmux", "alacritty", "foot"});
