@@ -12,7 +12,7 @@
 namespace vardek {
 namespace {
 
-// DECSCUSR, "ESC [ Ps SP q": 0 is the terminal's own (configured) style.
+// DECSCUSR, "ESC [ Ps SP q"; 0 is the configured style only in some terminals (below).
 constexpr std::string_view kDecscusrUnderline = "\x1b[4 q";
 constexpr std::string_view kDecscusrBlock = "\x1b[2 q";
 constexpr std::string_view kDecscusrReset = "\x1b[0 q";
