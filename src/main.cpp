@@ -38,7 +38,7 @@ int Run(const vardek::PortPaths& paths) {
   try {
     vardek::ProgramState state;
     const int status = vardek::RunProgram(state, *host);
-    host->Shutdown();
+    host->Shutdown(vardek::TerminalHost::EndCursor::kProgramCursor);
     return status;
   } catch (const vardek::FatalError& error) {
     host->Shutdown();

@@ -50,6 +50,19 @@ INSTANTIATE_TEST_SUITE_P(
         ColourCase{7, 0, ColourDepth::kMonochrome, {-1, -1, false, false}},
         ColourCase{0, 7, ColourDepth::kMonochrome, {-1, -1, false, true}}));
 
+// On a monochrome terminal the form's three kinds of field still look different: not yet
+// visited (light green), visited (light red) and being edited (bright white), and none
+// like the plain text (light grey).
+TEST(ColourMap, MonochromeFieldsStandApart) {
+  constexpr int kFieldColours[] = {10, 12, 15, 7};
+  std::set<std::tuple<bool, bool, bool>> looks;
+  for (const int fg : kFieldColours) {
+    const TerminalColour shown = MapPcColour(fg, 0, ColourDepth::kMonochrome);
+    looks.insert({shown.bold, shown.reverse, shown.underline});
+  }
+  EXPECT_EQ(looks.size(), std::size(kFieldColours));
+}
+
 TEST(ColourMap, DepthFollowsColoursAndPairs) {
   EXPECT_EQ(ChooseColourDepth(true, 256, 65536), ColourDepth::kSixteen);
   EXPECT_EQ(ChooseColourDepth(true, 16, 64), ColourDepth::kSixteen);

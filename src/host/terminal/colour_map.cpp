@@ -28,7 +28,12 @@ TerminalColour MapPcColour(int foreground, int background, ColourDepth depth) {
     case ColourDepth::kMonochrome:
       break;
   }
-  return {-1, -1, bright, (background & 7) != 0};
+  if ((background & 7) != 0) return {-1, -1, bright, true, false};
+  constexpr int kLightRed = 12;
+  constexpr int kBrightWhite = 15;
+  const int colour = foreground & 15;
+  if (colour == kLightRed) return {-1, -1, false, false, true};
+  return {-1, -1, bright, false, colour == kBrightWhite};
 }
 
 ColourPairs::ColourPairs(int pair_count, short pair0_foreground, short pair0_background)

@@ -7,7 +7,7 @@ namespace vardek {
 
 // How many colours the terminal can show, as far as the text screen uses them.
 enum class ColourDepth {
-  kMonochrome,  // attributes only: bold for bright text, reverse for a coloured background
+  kMonochrome,  // attributes only: bold, underline, reverse
   kEight,       // eight colours; bright foregrounds through bold
   kSixteen,     // sixteen colours; bright foregrounds directly
 };
@@ -26,10 +26,15 @@ struct TerminalColour {
   short background = -1;
   bool bold = false;
   bool reverse = false;
+  bool underline = false;
   bool operator==(const TerminalColour&) const = default;
 };
 
-// PC foreground 0-15 on background 0-7 as the terminal shows them at `depth`.
+// PC foreground 0-15 on background 0-7 as the terminal shows them at `depth`. In
+// monochrome a background other than black is reverse video, with bold for a bright
+// foreground. On black, the bright foregrounds are bold, except the two that must stand
+// apart from light green (a field not yet visited): bright white (the text being edited)
+// is bold and underlined, light red (a field visited) underlined only.
 TerminalColour MapPcColour(int foreground, int background, ColourDepth depth);
 
 // Colour pairs handed out as they are first needed. Pair 0 is fixed: it serves the one

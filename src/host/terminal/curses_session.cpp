@@ -72,11 +72,16 @@ CursesSession::~CursesSession() {
 
 void CursesSession::End(int row, int column) {
   if (screen_ == nullptr) return;
+  const int last_row = LINES;
   endwin();
   // endwin leaves the cursor on the terminal's last line; the shell goes on where the
-  // program left its cursor instead (below "Ciao" after a normal end), so nothing of
-  // the last screen scrolls away or is overwritten by the prompt.
-  if (row > 0 && column > 0) WriteToTerminal(CursorAddressSequence(row - 1, column - 1));
+  // host says instead (below "Ciao" after a normal end), so nothing of the last screen
+  // scrolls away or is overwritten by the prompt.
+  if (row > last_row && column > 0) {
+    WriteToTerminal(CursorAddressSequence(last_row - 1, 0) + "\r\n");
+  } else if (row > 0 && column > 0) {
+    WriteToTerminal(CursorAddressSequence(row - 1, column - 1));
+  }
   delscreen(screen_);
   screen_ = nullptr;
 }

@@ -17,7 +17,8 @@ class CursesSession {
   CursesSession& operator=(const CursesSession&) = delete;
 
   // Ends curses with the terminal's cursor at `row`, `column` (1-based; 0 leaves it where
-  // curses puts it), where the shell goes on. Safe to call twice.
+  // curses puts it), where the shell goes on; a row past the terminal's last one is a new
+  // line below it (the terminal scrolls). Safe to call twice.
   void End(int row, int column);
 
  private:

@@ -3,18 +3,16 @@
 #include <curses.h>
 
 #include <algorithm>
+#include <cstddef>
 #include <string>
+#include <vector>
 
 #include "host/terminal/cp437.hpp"
+#include "host/terminal/cursor_place.hpp"
+#include "host/terminal/size_notice.hpp"
 #include "host/terminal/terminfo_strings.hpp"
 
 namespace vardek {
-namespace {
-
-constexpr int kSteadyBlock = 2;
-constexpr int kSteadyUnderline = 4;
-
-}  // namespace
 
 ScreenRenderer::Colours ScreenRenderer::StartColours() {
   if (!has_colors() || start_color() == ERR) return {ColourDepth::kMonochrome, {0, -1, -1}};
@@ -27,11 +25,19 @@ ScreenRenderer::Colours ScreenRenderer::StartColours() {
   return {depth, {COLOR_PAIRS, COLOR_WHITE, COLOR_BLACK}};
 }
 
-ScreenRenderer::ScreenRenderer(bool unicode, bool linux_console)
-    : unicode_(unicode), linux_console_(linux_console), colours_(StartColours()) {}
+ScreenRenderer::ScreenRenderer(bool unicode)
+    : unicode_(unicode),
+      colours_(StartColours()),
+      cursor_(ChooseCursorSequences(DescribeCursorTerminal())),
+      can_hide_cursor_(!TerminfoString("civis").empty()) {}
 
 int ScreenRenderer::RowsUsed() const {
   return std::min(LINES, TextScreen::kRows);
+}
+
+int ScreenRenderer::RowBelowDrawing(const TextScreen& screen) const {
+  if (notice_rows_ > 0) return notice_rows_ + 1;
+  return LastUsedRow(screen, RowsUsed()) + 1;
 }
 
 void ScreenRenderer::Render(const TextScreen& screen, bool force) {
@@ -39,9 +45,14 @@ void ScreenRenderer::Render(const TextScreen& screen, bool force) {
   drawn_version_ = screen.Version();
   if (force) clearok(curscr, TRUE);
   const bool fits = LINES >= TextScreen::kRows && COLS >= TextScreen::kColumns;
+  notice_rows_ = 0;
   if (fits) {
     DrawCells(screen);
-    move(screen.CursorRow() - 1, screen.CursorColumn() - 1);
+    // A cursor the terminal cannot hide is put where it covers nothing.
+    const CellPosition place = screen.CursorVisible() || can_hide_cursor_
+                                   ? CellPosition{screen.CursorRow(), screen.CursorColumn()}
+                                   : ParkingCell(screen);
+    move(place.row - 1, place.column - 1);
   } else {
     DrawNotice();
   }
@@ -57,6 +68,7 @@ void ScreenRenderer::DrawCells(const TextScreen& screen) {
       attr_t attributes = A_NORMAL;
       if (colour.bold) attributes |= A_BOLD;
       if (colour.reverse) attributes |= A_REVERSE;
+      if (colour.underline) attributes |= A_UNDERLINE;
       short pair = 0;
       if (colours_.depth != ColourDepth::kMonochrome) {
         const ColourPairs::Pair chosen = colours_.pairs.For(colour.foreground, colour.background);
@@ -80,45 +92,53 @@ void ScreenRenderer::DrawCells(const TextScreen& screen) {
 
 void ScreenRenderer::DrawNotice() {
   erase();
-  const std::string notice = "Finestra troppo piccola: servono " +
-                             std::to_string(TextScreen::kColumns) + "x" +
-                             std::to_string(TextScreen::kRows) + " caratteri (ora " +
-                             std::to_string(COLS) + "x" + std::to_string(LINES) + ")";
-  mvaddnstr(0, 0, notice.c_str(), std::max(0, LINES * COLS - 1));
+  const std::vector<std::string> lines = SizeNoticeLines(COLS, LINES);
+  for (std::size_t row = 0; row < lines.size(); ++row) {
+    // The bottom right cell reports an error, as in DrawCells, but takes the character.
+    mvaddstr(static_cast<int>(row), 0, lines[row].c_str());
+  }
+  // The cursor is hidden; where it cannot be, it waits on the line below the notice.
+  notice_rows_ = static_cast<int>(lines.size());
+  const int below = notice_rows_;
+  if (below < LINES) {
+    move(below, 0);
+  } else {
+    move(LINES - 1, COLS - 1);
+  }
 }
 
 void ScreenRenderer::ShowCursor(bool visible, bool low) {
-  // Scan lines 5 to 7 (or fewer, lower ones) are the insert cursor, an underline; a
-  // cursor that reaches higher up the cell is the overwrite block.
-  const Shape shape = low ? Shape::kUnderline : Shape::kBlock;
-  int visibility = 0;
-  if (visible) {
-    // The Linux console has no cursor style capability; there visibility 1 is its
-    // underline and 2 its block.
-    visibility = linux_console_ && shape == Shape::kBlock ? 2 : 1;
-  }
+  const int visibility = visible ? 1 : 0;
   if (visibility != visibility_) {
     curs_set(visibility);
     visibility_ = visibility;
+    // Showing the cursor may reset its shape (the Linux console's cnorm does).
+    shape_ = Shape::kUnknown;
   }
-  if (visible && !linux_console_) SetShape(shape);
+  if (!visible) return;
+  if (!colour_sent_ && !cursor_.colour.empty()) {
+    WriteToTerminal(cursor_.colour);
+    colour_sent_ = true;
+  }
+  // Scan lines 5 to 7 (or fewer, lower ones) are the insert cursor, an underline; a
+  // cursor that reaches higher up the cell is the overwrite block.
+  SetShape(low ? Shape::kUnderline : Shape::kBlock);
 }
 
 void ScreenRenderer::SetShape(Shape shape) {
   if (shape == shape_) return;
   shape_ = shape;
-  const std::string sequence =
-      CursorStyleSequence(shape == Shape::kBlock ? kSteadyBlock : kSteadyUnderline);
+  const std::string& sequence = shape == Shape::kBlock ? cursor_.block : cursor_.underline;
   if (sequence.empty()) return;
   WriteToTerminal(sequence);
-  style_sent_ = true;
+  shape_sent_ = true;
 }
 
 void ScreenRenderer::RestoreCursor() {
-  if (!style_sent_) return;
-  const std::string reset = TerminfoString("Se");
-  if (!reset.empty()) WriteToTerminal(reset);
-  style_sent_ = false;
+  if (shape_sent_) WriteToTerminal(cursor_.shape_restore);
+  if (colour_sent_) WriteToTerminal(cursor_.colour_restore);
+  shape_sent_ = false;
+  colour_sent_ = false;
   shape_ = Shape::kUnknown;
 }
 

@@ -59,7 +59,7 @@ int TimeoutMs(Instant now, std::optional<Instant> deadline, std::optional<Instan
 struct TerminalHost::Impl {
   Impl(PortPaths paths, bool unicode, bool linux_console)
       : serial(std::move(paths)),
-        renderer(unicode, linux_console),
+        renderer(unicode),
         input(linux_console),
         bell(linux_console, WriteToTerminal, [] { beep(); }) {}
 
@@ -86,7 +86,7 @@ TerminalHost::~TerminalHost() {
   Shutdown();
 }
 
-void TerminalHost::Shutdown() {
+void TerminalHost::Shutdown(EndCursor cursor) {
   if (!impl_ || !impl_->running) return;
   Impl& host = *impl_;
   host.running = false;
@@ -95,8 +95,14 @@ void TerminalHost::Shutdown() {
   host.renderer.Render(Screen(), false);
   host.bell.Restore();
   host.renderer.RestoreCursor();
-  const int row = std::min(Screen().CursorRow(), host.renderer.RowsUsed());
-  host.curses.End(row, Screen().CursorColumn());
+  if (cursor == EndCursor::kProgramCursor) {
+    host.curses.End(std::min(Screen().CursorRow(), host.renderer.RowsUsed()),
+                    Screen().CursorColumn());
+  } else {
+    // Whatever the program was doing (a field being edited), what follows starts on a
+    // clean line instead of over the screen.
+    host.curses.End(host.renderer.RowBelowDrawing(Screen()), 1);
+  }
 }
 
 SerialLine& TerminalHost::Serial() {

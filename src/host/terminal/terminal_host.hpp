@@ -15,12 +15,18 @@ class TerminalHost final : public Host {
   // Takes over the terminal. Throws FatalError when standard input or output is not a
   // terminal.
   explicit TerminalHost(PortPaths paths);
-  // Restores the terminal if Shutdown has not done so yet.
+  // Restores the terminal if Shutdown has not done so yet (cursor below the screen).
   ~TerminalHost() override;
+
+  // Where the terminal's cursor is left for what follows the program.
+  enum class EndCursor {
+    kProgramCursor,  // where the program has it: under "Ciao" after the normal end
+    kBelowScreen,    // at the start of the line below the last row used
+  };
 
   // Gives the terminal back: cursor shape, bell, colours and modes as they were, with
   // the last screen left visible in the normal screen buffer. Safe to call twice.
-  void Shutdown();
+  void Shutdown(EndCursor cursor = EndCursor::kBelowScreen);
 
   SerialLine& Serial() override;
   Instant Now() override;

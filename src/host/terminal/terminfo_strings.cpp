@@ -30,13 +30,6 @@ std::string StripPadding(std::string_view capability) {
   return plain;
 }
 
-std::string CursorStyleSequence(int style) {
-  const std::string format = TerminfoString("Ss");
-  if (format.empty()) return {};
-  const char* sequence = tiparm(format.c_str(), style);
-  return sequence == nullptr ? std::string() : std::string(sequence);
-}
-
 std::string CursorAddressSequence(int row, int column) {
   const std::string format = TerminfoString("cup");
   if (format.empty()) return {};

@@ -16,10 +16,6 @@ std::string TerminfoString(const char* name);
 // show them as text when written directly.
 std::string StripPadding(std::string_view capability);
 
-// The cursor style sequence of capability Ss for `style` (2 steady block, 4 steady
-// underline); empty when the terminal has no Ss.
-std::string CursorStyleSequence(int style);
-
 // Cursor to row and column (0-based) by capability cup; empty when the terminal lacks it.
 std::string CursorAddressSequence(int row, int column);
 
