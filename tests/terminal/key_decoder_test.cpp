@@ -4,6 +4,7 @@
 
 #include <map>
 #include <set>
+#include <span>
 
 namespace vardek {
 namespace {
@@ -97,65 +98,40 @@ struct SequenceCase {
 
 // What the terminals in use send, and the PC key each one is.
 constexpr SequenceCase kSequenceCases[] = {
-    {"\033[A", kUp},
-    {"\033OA", kUp},
-    {"\033[B", kDown},
-    {"\033OD", kLeft},
-    {"\033[C", kRight},
-    {"\033[1~", kHome},
-    {"\033[H", kHome},
-    {"\033OH", kHome},
-    {"\033[7~", kHome},
-    {"\033[4~", kEnd},
-    {"\033[F", kEnd},
-    {"\033OF", kEnd},
-    {"\033[8~", kEnd},
-    {"\033[2~", kIns},
-    {"\033[3~", kDel},
-    {"\033[5~", kPgUp},
-    {"\033[6~", kPgDn},
-    {"\033OP", kF1},
-    {"\033OS", kF4},
-    {"\033[11~", kF1},
-    {"\033[14~", kF4},
-    {"\033[[A", kF1},
-    {"\033[[E", kF5},
-    {"\033[15~", kF5},
-    {"\033[17~", kF6},
-    {"\033[21~", kF10},
-    {"\033[23~", kF11},
-    {"\033[24~", kF12},
-    {"\033[1;5D", kCtrlLeft},
-    {"\033[1;5C", kCtrlRight},
-    {"\033[1;5H", kCtrlHome},
-    {"\033[1;5F", kCtrlEnd},
-    {"\033[5;5~", kCtrlPgUp},
-    {"\033[6;5~", kCtrlPgDn},
-    {"\033Od", kCtrlLeft},
-    {"\033Oc", kCtrlRight},
-    {"\033[7^", kCtrlHome},
-    {"\033[8^", kCtrlEnd},
-    {"\033O5D", kCtrlLeft},
-    // The keypad in application mode types what its keys show.
-    {"\033Oj", '*'},
-    {"\033Ok", '+'},
-    {"\033Om", '-'},
-    {"\033Oo", '/'},
-    {"\033OM", kEnter},
-    {"\033On", '.'},
-    {"\033Op", '0'},
-    {"\033Ot", '4'},
-    {"\033Oy", '9'},
-    {"\033Ol", ','},
-    {"\033OX", '='},
+    {"\033[A", kUp},          {"\033OA", kUp},          {"\033[B", kDown},
+    {"\033OD", kLeft},        {"\033[C", kRight},       {"\033[1~", kHome},
+    {"\033[H", kHome},        {"\033OH", kHome},        {"\033[7~", kHome},
+    {"\033[4~", kEnd},        {"\033[F", kEnd},         {"\033OF", kEnd},
+    {"\033[8~", kEnd},        {"\033[2~", kIns},        {"\033[3~", kDel},
+    {"\033[5~", kPgUp},       {"\033[6~", kPgDn},       {"\033OP", kF1},
+    {"\033OS", kF4},          {"\033[11~", kF1},        {"\033[14~", kF4},
+    {"\033[[A", kF1},         {"\033[[E", kF5},         {"\033[15~", kF5},
+    {"\033[17~", kF6},        {"\033[21~", kF10},       {"\033[23~", kF11},
+    {"\033[24~", kF12},       {"\033[1;5D", kCtrlLeft}, {"\033[1;5C", kCtrlRight},
+    {"\033[1;5H", kCtrlHome}, {"\033[1;5F", kCtrlEnd},  {"\033[5;5~", kCtrlPgUp},
+    {"\033[6;5~", kCtrlPgDn}, {"\033Od", kCtrlLeft},    {"\033Oc", kCtrlRight},
+    {"\033[7^", kCtrlHome},   {"\033[8^", kCtrlEnd},    {"\033O5D", kCtrlLeft},
 };
+
+// The keypad in application mode types what its keys show.
+constexpr SequenceCase kKeypadCases[] = {
+    {"\033Oj", '*'},    {"\033Ok", '+'}, {"\033Om", '-'}, {"\033Oo", '/'},
+    {"\033OM", kEnter}, {"\033On", '.'}, {"\033Op", '0'}, {"\033Ot", '4'},
+    {"\033Oy", '9'},    {"\033Ol", ','}, {"\033OX", '='},
+};
+
+void ExpectKeys(FakeCatalogue& terminal, const KeyTable& table,
+                std::span<const SequenceCase> cases) {
+  for (const SequenceCase& c : cases) {
+    EXPECT_EQ(KeyFor(terminal, table, c.bytes), c.key) << &c.bytes[1];
+  }
+}
 
 TEST(KeyTable, CommonTerminalSequencesAreTheirPcKeysWhereTheDescriptionHasNone) {
   FakeCatalogue terminal;
   const KeyTable table = KeyTable::Learn(terminal, kFirstPrivate);
-  for (const SequenceCase& c : kSequenceCases) {
-    EXPECT_EQ(KeyFor(terminal, table, c.bytes), c.key) << &c.bytes[1];
-  }
+  ExpectKeys(terminal, table, kSequenceCases);
+  ExpectKeys(terminal, table, kKeypadCases);
   EXPECT_FALSE(terminal.defined.contains("\033[1;2D"));  // Shift-Left: no PC code used
   for (const auto& [bytes, number] : terminal.defined) {
     EXPECT_GE(bytes.size(), 3u) << &bytes[1];
@@ -229,9 +205,8 @@ TEST(KeyTable, KeysTheDescriptionLacksGetFreeNumbersOfTheirOwn) {
   EXPECT_EQ(table.Find(ctrl_right), kCtrlRight);
 
   // No number serves two keys.
-  for (const SequenceCase& c : kSequenceCases) {
-    EXPECT_EQ(KeyFor(terminal, table, c.bytes), c.key) << &c.bytes[1];
-  }
+  ExpectKeys(terminal, table, kSequenceCases);
+  ExpectKeys(terminal, table, kKeypadCases);
 }
 
 // PuTTY in application cursor mode (which the program switches on through smkx) sends
