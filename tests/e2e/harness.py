@@ -478,13 +478,13 @@ class Terminal:
     # -- the process
 
     def pid(self, timeout=10):
-        data = wait_until(lambda: read_file(self.pid_file), timeout, "vardek's process id")
-        self.vardek_pid = int(data)
+        self.vardek_pid = wait_until(self._recorded_pid, timeout, "vardek's process id")
         return self.vardek_pid
 
     def _recorded_pid(self):
+        """vardek's process id once the script has written it whole, else None."""
         data = read_file(self.pid_file)
-        return int(data) if data and data.strip() else None
+        return int(data) if data and data.endswith(b"\n") else None
 
     def wait_exit(self, timeout=10):
         """vardek's exit status, once it has ended."""
