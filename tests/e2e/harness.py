@@ -1,9 +1,11 @@
 """Drives the real vardek binary in a detached 80x25 tmux session, with vardek-sim on a
 pseudo-terminal as the device.
 
-Every wait here is bounded. Each test gets a scratch folder, a private tmux server (its
-socket lives in that folder, so a user's own tmux is never touched) and, when it needs
-one, a simulator; all of them are taken down in a finally block, whatever happens.
+Every wait here is bounded, with room for a loaded machine. Each test gets a scratch
+folder, a private tmux server for each terminal it starts (its socket lives in a folder of
+its own in the scratch folder, so that neither a user's own tmux nor a server still on its
+way out is ever reached) and, when it needs one, a simulator; all of them are taken down
+at the end, whatever happens.
 
 Run a test script as: python3 test_x.py PATH/TO/vardek BUILD_DIR
 """
@@ -107,6 +109,36 @@ def wait_until(predicate, timeout, what):
         time.sleep(POLL_SECONDS)
 
 
+def process_alive(pid):
+    """Whether the process exists and has not ended (a zombie has ended)."""
+    try:
+        with open("/proc/%d/stat" % pid) as f:
+            return f.read().rsplit(")", 1)[1].split()[0] != "Z"
+    except (FileNotFoundError, ProcessLookupError):
+        return False
+
+
+def process_name(pid):
+    try:
+        with open("/proc/%d/comm" % pid) as f:
+            return f.read().strip()
+    except (FileNotFoundError, ProcessLookupError):
+        return None
+
+
+def end_process(pid, name, timeout):
+    """Waits up to `timeout` seconds for the process to end by itself, then kills it
+    (only while its name still starts with `name`: not another that got its number)."""
+    deadline = time.monotonic() + timeout
+    while process_alive(pid) and time.monotonic() < deadline:
+        time.sleep(POLL_SECONDS)
+    if process_alive(pid) and (process_name(pid) or "").startswith(name[:15]):
+        try:
+            os.kill(pid, signal.SIGKILL)
+        except ProcessLookupError:
+            pass
+
+
 def read_file(path):
     try:
         with open(path, "rb") as f:
@@ -138,6 +170,10 @@ class Scratch:
 
     def file(self, name):
         return os.path.join(self.path, name)
+
+    def folder(self, prefix):
+        """A new, empty folder inside the scratch folder."""
+        return tempfile.mkdtemp(prefix=prefix, dir=self.path)
 
     def write(self, name, data):
         with open(self.file(name), "wb") as f:
@@ -249,51 +285,74 @@ class Terminal:
 
     The pane runs a small shell script: it starts vardek in the scratch folder (writing
     vardek's process id first), then records the exit status and `stty -a`, and keeps the
-    pane open with whatever vardek left on the screen."""
+    pane open with whatever vardek left on the screen. The terminal's own files (the tmux
+    socket and configuration, the script, what it records, the bells rung) are in a
+    folder of its own, so that terminals started one after another never meet.
+
+    With `own_session`, vardek runs in a session of its own, without a controlling
+    terminal: the pane is then only its standard input and output, and a hang-up of the
+    pane reaches it as the hang-up of its input alone, never as SIGHUP. The script
+    ignores the hang-up itself, to record the status."""
 
     SESSION = "vardek"
+    TMUX_SECONDS = 20
+    GONE_SECONDS = 10
 
-    def __init__(self, scratch, args=(), env=None, term=TERM, program=None):
+    def __init__(self, scratch, args=(), env=None, term=TERM, program=None, own_session=False):
         self.scratch = scratch
-        self.socket = scratch.file("tmux.sock")
-        self.config = scratch.file("tmux.conf")
-        self.script = scratch.file("run.sh")
-        self.pid_file = scratch.file("vardek.pid")
-        self.status_file = scratch.file("vardek.status")
-        self.stty_file = scratch.file("stty.txt")
+        self.folder = scratch.folder("terminal-")
+        self.socket = self._file("tmux.sock")
+        self.config = self._file("tmux.conf")
+        self.script = self._file("run.sh")
+        self.pid_file = self._file("vardek.pid")
+        self.status_file = self._file("vardek.status")
+        self.stty_file = self._file("stty.txt")
+        self.bell_file = self._file("bells.txt")
         self.args = list(args)
         self.env = dict(env or {})
         self.term = term
         self.program = program or VARDEK
+        self.own_session = own_session
         self.started = False
+        self.server_pid = None
+        self.vardek_pid = None
+
+    def _file(self, name):
+        return os.path.join(self.folder, name)
 
     # -- life cycle
 
     def start(self):
-        for stale in (self.pid_file, self.status_file, self.stty_file):
-            if os.path.exists(stale):
-                os.remove(stale)
+        q = shlex.quote
         with open(self.config, "w") as f:
             f.write(
                 "set -g status off\n"
                 "set -g default-terminal %s\n"
                 "set -g default-size %dx%d\n"
-                "set -g history-limit 100\n" % (self.term, COLUMNS, ROWS)
+                "set -g history-limit 100\n"
+                "set -g monitor-bell on\n"
+                "set-hook -g alert-bell \"run-shell 'echo bell >> %s'\"\n"
+                % (self.term, COLUMNS, ROWS, self.bell_file)
             )
         exports = {"TERM": self.term, "LC_ALL": LOCALE, "LANG": LOCALE}
         exports.update(self.env)
-        q = shlex.quote
         lines = ["export %s=%s" % (k, q(v)) for k, v in exports.items()]
+        if self.own_session:
+            lines.append("trap '' HUP")
+        launch = "exec setsid \"$@\"" if self.own_session else 'exec "$@"'
         lines += [
             "cd %s || exit 99" % q(self.scratch.path),
-            "sh -c 'echo $$ > \"$0\"; exec \"$@\"' %s %s %s"
-            % (q(self.pid_file), q(self.program), " ".join(q(a) for a in self.args)),
+            "sh -c %s %s %s %s"
+            % (q('echo $$ > "$0"; ' + launch), q(self.pid_file), q(self.program),
+               " ".join(q(a) for a in self.args)),
             "status=$?",
             "stty -a > %s 2>&1" % q(self.stty_file),
             "echo $status > %s.part && mv %s.part %s"
             % (q(self.status_file), q(self.status_file), q(self.status_file)),
-            "exec sleep 600",
         ]
+        # A pane that has hung up has nothing left to show.
+        if not self.own_session:
+            lines.append("exec sleep 600")
         with open(self.script, "w") as f:
             f.write("\n".join(lines) + "\n")
         self.started = True
@@ -301,18 +360,34 @@ class Terminal:
             "new-session", "-d", "-s", self.SESSION,
             "-x", str(COLUMNS), "-y", str(ROWS), "sh " + q(self.script),
         )
+        self.server_pid = int(self.display("#{pid}"))
         size = self.display("#{pane_width}x#{pane_height}")
         if size != "%dx%d" % (COLUMNS, ROWS):
             raise AssertionError("tmux pane is %s, not 80x25" % size)
         return self
 
+    def hang_up(self):
+        """Closes the terminal under vardek, as a closed window does: the tmux server
+        goes, and with it the pane."""
+        self.tmux("kill-server")
+        wait_until(lambda: not process_alive(self.server_pid), self.GONE_SECONDS,
+                   "the tmux server to end")
+
     def close(self):
-        if self.started:
-            self.started = False
-            subprocess.run(
-                self.tmux_command("kill-server"),
-                stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, timeout=10,
-            )
+        """Takes the tmux server down and waits until it has gone; a vardek still
+        running after that (one that ignored the hang-up) is killed."""
+        if not self.started:
+            return
+        self.started = False
+        subprocess.run(
+            self.tmux_command("kill-server"),
+            stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, timeout=self.TMUX_SECONDS,
+        )
+        if self.server_pid is not None:
+            end_process(self.server_pid, "tmux", self.GONE_SECONDS)
+        pid = self.vardek_pid or self._recorded_pid()
+        if pid is not None:
+            end_process(pid, os.path.basename(self.program), self.GONE_SECONDS)
 
     def tmux_command(self, *args):
         return ["tmux", "-S", self.socket, "-f", self.config] + list(args)
@@ -321,7 +396,7 @@ class Terminal:
         env = {k: v for k, v in os.environ.items() if k != "TMUX"}
         env["LC_ALL"] = LOCALE
         result = subprocess.run(
-            self.tmux_command(*args), env=env, capture_output=True, timeout=10
+            self.tmux_command(*args), env=env, capture_output=True, timeout=self.TMUX_SECONDS
         )
         if result.returncode != 0:
             raise AssertionError(
@@ -342,6 +417,20 @@ class Terminal:
     def type(self, text):
         """Types the characters of `text` literally."""
         self.tmux("send-keys", "-t", self.SESSION, "-l", text)
+
+    def send_bytes(self, data):
+        """Writes `data` into the pane at once, as a terminal sends it."""
+        self.tmux("send-keys", "-t", self.SESSION, "-H", *("%02x" % b for b in data))
+
+    # -- the bell
+
+    def bells(self):
+        """How many times the bell has rung so far (bells close together count once)."""
+        return len((read_file(self.bell_file) or b"").splitlines())
+
+    def wait_bell(self, since, timeout=10):
+        """Waits until the bell has rung after `since` bells."""
+        return wait_until(lambda: self.bells() > since, timeout, "the bell")
 
     # -- the screen
 
@@ -388,9 +477,14 @@ class Terminal:
 
     # -- the process
 
-    def pid(self, timeout=5):
-        data = wait_until(lambda: read_file(self.pid_file), timeout, "vardek's process id")
-        return int(data)
+    def pid(self, timeout=10):
+        self.vardek_pid = wait_until(self._recorded_pid, timeout, "vardek's process id")
+        return self.vardek_pid
+
+    def _recorded_pid(self):
+        """vardek's process id once the script has written it whole, else None."""
+        data = read_file(self.pid_file)
+        return int(data) if data and data.endswith(b"\n") else None
 
     def wait_exit(self, timeout=10):
         """vardek's exit status, once it has ended."""

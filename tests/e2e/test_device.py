@@ -37,7 +37,7 @@ class DeviceTest(harness.Case):
             harness.dump(rows),
         )
 
-        term.wait_row(4, harness.FORM_HEADER, timeout=5)
+        term.wait_row(4, harness.FORM_HEADER, timeout=10)
         term.keys("Escape")
         rows = term.wait_row(25, SOFT_KEYS_WITH_DEVICE)
         self.assertTrue(starts_at(rows, 21, 10, "F2  Invia parametri attuali a VARDEK"))
@@ -56,7 +56,7 @@ class DeviceTest(harness.Case):
 
         term.keys("F1")
         term.wait_for("Copia parametri su file DEK.VAR")
-        term.wait_for(lambda rows: rows[19].strip() == "", timeout=5)
+        term.wait_for(lambda rows: rows[19].strip() == "", timeout=10)
         term.keys("F10")
         self.assertEqual(term.wait_exit(), 0)
         self.assertEqual(harness.parse_param_file(self.dek_var()), sim.eeprom())

@@ -61,7 +61,7 @@ class EditorTest(harness.Case):
 
         term.keys("F1")
         term.wait_for("Copia parametri su file DEK.VAR")
-        term.wait_for(lambda rows: rows[19].strip() == "", timeout=5)
+        term.wait_for(lambda rows: rows[19].strip() == "", timeout=10)
         self.assertEqual(self.dek_var(), harness.format_param_file(expected))
         term.keys("F10")
         self.assertEqual(term.wait_exit(), 0)

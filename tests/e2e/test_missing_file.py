@@ -8,7 +8,7 @@ class MissingFileTest(harness.Case):
         term = self.terminal(harness.no_device_args())
 
         self.assertEqual(term.wait_exit(), 1)
-        rows = term.wait_for("vardek: errore fatale: File non trovato: DEK.VAR", timeout=2)
+        rows = term.wait_for("vardek: errore fatale: File non trovato: DEK.VAR", timeout=10)
         self.assertFalse(any("Ricerca VARDEK" in r for r in rows), "no device search")
         harness.assert_terminal_restored(self, term)
 

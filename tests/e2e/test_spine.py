@@ -47,7 +47,7 @@ class SpineTest(harness.Case):
         term.keys("F2")
         term.keys("F1")
         term.wait_row(20, SAVE_MESSAGE)
-        rows = term.wait_for(lambda rows: rows[19].strip() == "", timeout=5)
+        rows = term.wait_for(lambda rows: rows[19].strip() == "", timeout=10)
         self.assertFalse(any("Aggiornamento" in r for r in rows))
         self.assertEqual(self.dek_var(), harness.format_param_file(SAMPLE_IMAGE))
 

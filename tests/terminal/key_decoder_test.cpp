@@ -4,62 +4,12 @@
 
 #include <map>
 #include <set>
+#include <span>
 
 namespace vardek {
 namespace {
 
 using namespace keys;
-
-struct SequenceCase {
-  const char* bytes;
-  KeyCode key;
-};
-
-// What the terminals in use send, and the PC key each one is.
-constexpr SequenceCase kSequenceCases[] = {
-    {"\033[A", kUp},          {"\033OA", kUp},          {"\033[B", kDown},
-    {"\033OD", kLeft},        {"\033[C", kRight},       {"\033[1~", kHome},
-    {"\033[H", kHome},        {"\033OH", kHome},        {"\033[7~", kHome},
-    {"\033[4~", kEnd},        {"\033[F", kEnd},         {"\033OF", kEnd},
-    {"\033[8~", kEnd},        {"\033[2~", kIns},        {"\033[3~", kDel},
-    {"\033[5~", kPgUp},       {"\033[6~", kPgDn},       {"\033OP", kF1},
-    {"\033OS", kF4},          {"\033[11~", kF1},        {"\033[14~", kF4},
-    {"\033[[A", kF1},         {"\033[[E", kF5},         {"\033[15~", kF5},
-    {"\033[17~", kF6},        {"\033[21~", kF10},       {"\033[23~", kF11},
-    {"\033[24~", kF12},       {"\033[1;5D", kCtrlLeft}, {"\033[1;5C", kCtrlRight},
-    {"\033[1;5H", kCtrlHome}, {"\033[1;5F", kCtrlEnd},  {"\033[5;5~", kCtrlPgUp},
-    {"\033[6;5~", kCtrlPgDn}, {"\033Od", kCtrlLeft},    {"\033Oc", kCtrlRight},
-    {"\033[7^", kCtrlHome},   {"\033[8^", kCtrlEnd},    {"\033O5D", kCtrlLeft},
-};
-
-TEST(KeySequences, CommonTerminalSequencesAreTheirPcKeys) {
-  for (const SequenceCase& c : kSequenceCases) {
-    EXPECT_EQ(KeyForSequence(c.bytes), c.key) << &c.bytes[1];
-  }
-  EXPECT_EQ(KeyForSequence("\033[1;2D"), std::nullopt);  // Shift-Left: no PC code used
-}
-
-TEST(KeySequences, NoSequenceIsListedTwiceOrOutsideAnEscapeSequence) {
-  std::set<std::string_view> seen;
-  for (const SequenceKey& entry : CommonSequences()) {
-    EXPECT_TRUE(seen.insert(entry.bytes).second) << &entry.bytes[1];
-    EXPECT_GE(entry.bytes.size(), 3u);
-    EXPECT_EQ(entry.bytes.front(), '\033');
-  }
-}
-
-TEST(KeyCapabilities, TerminfoKeyNamesAreTheirPcKeys) {
-  const std::pair<const char*, KeyCode> cases[] = {
-      {"kcuu1", kUp},       {"kcud1", kDown},      {"kcub1", kLeft},     {"kcuf1", kRight},
-      {"khome", kHome},     {"kend", kEnd},        {"kpp", kPgUp},       {"knp", kPgDn},
-      {"kich1", kIns},      {"kdch1", kDel},       {"kbs", kBackspace},  {"kent", kEnter},
-      {"kf1", kF1},         {"kf10", kF10},        {"kf11", kF11},       {"kf12", kF12},
-      {"kLFT5", kCtrlLeft}, {"kRIT5", kCtrlRight}, {"kHOM5", kCtrlHome}, {"kEND5", kCtrlEnd},
-      {"kPRV5", kCtrlPgUp}, {"kNXT5", kCtrlPgDn},  {"kcbt", kShiftTab},
-  };
-  for (const auto& [name, key] : cases) EXPECT_EQ(KeyForCapability(name), key) << name;
-  EXPECT_EQ(KeyForCapability("kf13"), std::nullopt);  // Shift-F1 on xterm
-}
 
 TEST(KeyCharacters, TypedCharactersBecomeKeyCodes) {
   const std::pair<char32_t, std::optional<KeyCode>> cases[] = {
@@ -136,6 +86,87 @@ class FakeCatalogue : public KeyCatalogue {
 
 constexpr int kFirstPrivate = 1000;
 
+// The PC key that a terminal's bytes come to as the library reports them.
+std::optional<KeyCode> KeyFor(FakeCatalogue& terminal, const KeyTable& table, const char* bytes) {
+  return table.Find(terminal.CodeOf(bytes));
+}
+
+struct SequenceCase {
+  const char* bytes;
+  KeyCode key;
+};
+
+// What the terminals in use send, and the PC key each one is.
+constexpr SequenceCase kSequenceCases[] = {
+    {"\033[A", kUp},          {"\033OA", kUp},          {"\033[B", kDown},
+    {"\033OD", kLeft},        {"\033[C", kRight},       {"\033[1~", kHome},
+    {"\033[H", kHome},        {"\033OH", kHome},        {"\033[7~", kHome},
+    {"\033[4~", kEnd},        {"\033[F", kEnd},         {"\033OF", kEnd},
+    {"\033[8~", kEnd},        {"\033[2~", kIns},        {"\033[3~", kDel},
+    {"\033[5~", kPgUp},       {"\033[6~", kPgDn},       {"\033OP", kF1},
+    {"\033OS", kF4},          {"\033[11~", kF1},        {"\033[14~", kF4},
+    {"\033[[A", kF1},         {"\033[[E", kF5},         {"\033[15~", kF5},
+    {"\033[17~", kF6},        {"\033[21~", kF10},       {"\033[23~", kF11},
+    {"\033[24~", kF12},       {"\033[1;5D", kCtrlLeft}, {"\033[1;5C", kCtrlRight},
+    {"\033[1;5H", kCtrlHome}, {"\033[1;5F", kCtrlEnd},  {"\033[5;5~", kCtrlPgUp},
+    {"\033[6;5~", kCtrlPgDn}, {"\033Od", kCtrlLeft},    {"\033Oc", kCtrlRight},
+    {"\033[7^", kCtrlHome},   {"\033[8^", kCtrlEnd},    {"\033O5D", kCtrlLeft},
+};
+
+// The keypad in application mode types what its keys show.
+constexpr SequenceCase kKeypadCases[] = {
+    {"\033Oj", '*'},    {"\033Ok", '+'}, {"\033Om", '-'}, {"\033Oo", '/'},
+    {"\033OM", kEnter}, {"\033On", '.'}, {"\033Op", '0'}, {"\033Ot", '4'},
+    {"\033Oy", '9'},    {"\033Ol", ','}, {"\033OX", '='},
+};
+
+void ExpectKeys(FakeCatalogue& terminal, const KeyTable& table,
+                std::span<const SequenceCase> cases) {
+  for (const SequenceCase& c : cases) {
+    EXPECT_EQ(KeyFor(terminal, table, c.bytes), c.key) << &c.bytes[1];
+  }
+}
+
+TEST(KeyTable, CommonTerminalSequencesAreTheirPcKeysWhereTheDescriptionHasNone) {
+  FakeCatalogue terminal;
+  const KeyTable table = KeyTable::Learn(terminal, kFirstPrivate);
+  ExpectKeys(terminal, table, kSequenceCases);
+  ExpectKeys(terminal, table, kKeypadCases);
+  EXPECT_FALSE(terminal.defined.contains("\033[1;2D"));  // Shift-Left: no PC code used
+  for (const auto& [bytes, number] : terminal.defined) {
+    EXPECT_GE(bytes.size(), 3u) << &bytes[1];
+    EXPECT_EQ(bytes.front(), '\033');
+  }
+}
+
+TEST(KeyTable, TerminfoKeyNamesAreTheirPcKeys) {
+  const std::pair<const char*, KeyCode> cases[] = {
+      {"kcuu1", kUp},       {"kcud1", kDown},      {"kcub1", kLeft},     {"kcuf1", kRight},
+      {"khome", kHome},     {"kend", kEnd},        {"kpp", kPgUp},       {"knp", kPgDn},
+      {"kich1", kIns},      {"kdch1", kDel},       {"kbs", kBackspace},  {"kent", kEnter},
+      {"kf1", kF1},         {"kf10", kF10},        {"kf11", kF11},       {"kf12", kF12},
+      {"kLFT5", kCtrlLeft}, {"kRIT5", kCtrlRight}, {"kHOM5", kCtrlHome}, {"kEND5", kCtrlEnd},
+      {"kPRV5", kCtrlPgUp}, {"kNXT5", kCtrlPgDn},  {"kcbt", kShiftTab},  {"ka1", kHome},
+      {"kc1", kEnd},        {"ka3", kPgUp},        {"kc3", kPgDn},       {"kfnd", kHome},
+      {"kslt", kEnd},
+  };
+  // A description with every one of them, and Shift-F1, each under bytes of its own
+  // that no common sequence shares.
+  FakeCatalogue terminal;
+  int number = 300;
+  for (const auto& [name, key] : cases) {
+    terminal.capabilities[name] = std::string("\033[=") + name;
+    terminal.known[std::string("\033[=") + name] = number++;
+  }
+  terminal.capabilities["kf13"] = "\033[=kf13";
+  terminal.known["\033[=kf13"] = number;
+  const KeyTable table = KeyTable::Learn(terminal, kFirstPrivate);
+  for (const auto& [name, key] : cases) {
+    EXPECT_EQ(KeyFor(terminal, table, terminal.capabilities[name].c_str()), key) << name;
+  }
+  EXPECT_EQ(table.Find(number), std::nullopt);  // kf13, Shift-F1 on xterm
+}
+
 TEST(KeyTable, TheTerminalsOwnDescriptionComesFirst) {
   FakeCatalogue terminal;
   terminal.DescribeXterm();
@@ -173,13 +204,9 @@ TEST(KeyTable, KeysTheDescriptionLacksGetFreeNumbersOfTheirOwn) {
   EXPECT_EQ(terminal.defined.at("\033O5C"), ctrl_right);
   EXPECT_EQ(table.Find(ctrl_right), kCtrlRight);
 
-  std::map<int, KeyCode> key_of_number;
-  for (const auto& [bytes, number] : terminal.defined) {
-    const KeyCode key = *KeyForSequence(bytes);
-    const auto [slot, is_new] = key_of_number.try_emplace(number, key);
-    EXPECT_EQ(slot->second, key) << "number " << number << " serves two keys";
-    EXPECT_EQ(table.Find(number), key);
-  }
+  // No number serves two keys.
+  ExpectKeys(terminal, table, kSequenceCases);
+  ExpectKeys(terminal, table, kKeypadCases);
 }
 
 // PuTTY in application cursor mode (which the program switches on through smkx) sends
@@ -234,12 +261,71 @@ TEST(KeyTable, ASequenceTheLibraryKnowsUnderAnotherNameIsNotRedefined) {
   EXPECT_EQ(table.Find(360), kEnd);
 }
 
+// xterm and rxvt describe keypad 7, 9, 1, 3 in application mode as the keypad's corners
+// ka1, ka3, kc1, kc3 (Home, PgUp, End, PgDn with NumLock off); PuTTY and vt100 name keypad 1,
+// 3, 0 and "." so. The keys type what they show.
+TEST(KeyTable, KeypadKeysInApplicationModeTypeWhatTheyShow) {
+  struct Case {
+    const char* capability;
+    const char* bytes;
+    KeyCode key;
+  };
+  const Case cases[] = {
+      {"ka1", "\033Ow", '7'}, {"ka3", "\033Oy", '9'},     {"kc1", "\033Oq", '1'},
+      {"kc3", "\033Os", '3'}, {"kent", "\033OM", kEnter},
+  };
+  FakeCatalogue xterm;
+  int number = 300;
+  for (const Case& c : cases) {
+    xterm.capabilities[c.capability] = c.bytes;
+    xterm.known[c.bytes] = number;
+    xterm.used.insert(number++);
+  }
+  const KeyTable table = KeyTable::Learn(xterm, kFirstPrivate);
+  for (const Case& c : cases) EXPECT_EQ(KeyFor(xterm, table, c.bytes), c.key) << c.capability;
+  EXPECT_EQ(KeyFor(xterm, table, "\033Oj"), '*');  // no capability: defined
+
+  FakeCatalogue putty;
+  putty.capabilities = {{"kc1", "\033Op"}, {"kc3", "\033On"}};
+  putty.known = {{"\033Op", 300}, {"\033On", 301}};
+  putty.used = {300, 301};
+  const KeyTable putty_table = KeyTable::Learn(putty, kFirstPrivate);
+  EXPECT_EQ(putty_table.Find(300), '0');
+  EXPECT_EQ(putty_table.Find(301), '.');
+}
+
+TEST(KeyTable, KeypadCornersOtherThanTheApplicationKeypadsCodesStayPageKeys) {
+  // st describes its keypad corners as the editing keys' own sequences.
+  FakeCatalogue st;
+  st.capabilities = {{"ka1", "\033[1~"}, {"kc3", "\033[6~"}};
+  st.known = {{"\033[1~", 300}, {"\033[6~", 301}};
+  st.used = {300, 301};
+  const KeyTable table = KeyTable::Learn(st, kFirstPrivate);
+  EXPECT_EQ(table.Find(300), kHome);
+  EXPECT_EQ(table.Find(301), kPgDn);
+}
+
+// vt100 has no khome: its ka1, which is keypad 1, must not lend its number to Home.
+TEST(KeyTable, ANumberTakenByTheKeypadServesNoOtherKey) {
+  FakeCatalogue vt100;
+  vt100.capabilities = {{"ka1", "\033Oq"}};
+  vt100.known = {{"\033Oq", 300}};
+  vt100.used = {300};
+  const KeyTable table = KeyTable::Learn(vt100, kFirstPrivate);
+  EXPECT_EQ(table.Find(300), '1');
+  EXPECT_EQ(KeyFor(vt100, table, "\033[H"), kHome);
+  EXPECT_EQ(KeyFor(vt100, table, "\033[1~"), kHome);
+}
+
 // Bursts of input as the library hands them over.
 TerminalInput Char(char32_t character) {
   return {TerminalInput::Kind::kCharacter, static_cast<std::int32_t>(character), false};
 }
 TerminalInput Key(int code, bool ctrl = false) {
   return {TerminalInput::Kind::kKey, code, ctrl};
+}
+TerminalInput Undecoded(unsigned char byte) {
+  return {TerminalInput::Kind::kUndecoded, byte, false};
 }
 
 std::vector<TerminalInput> Chars(std::u32string_view text) {
@@ -286,13 +372,41 @@ TEST_F(DecodeInputTest, UnknownSequencesAreDroppedWholeAndWhatFollowsIsKept) {
       U"\033[1;2Rq",  // Shift-F3 on xterm
       U"\033[25~q",   // F13
       U"\033[[Fq",    // a Linux console sequence past F5
-      U"\033Oxq",     // SS3 with a keypad key
+      U"\033OEq",     // SS3: xterm's keypad 5 with NumLock off
+      U"\033O2Pq",    // SS3 with a modifier: Shift-F1 on older xterms
       U"\033aq",      // Alt-a
   };
   for (std::u32string_view text : cases) {
     EXPECT_EQ(Decode(Chars(text)), (std::vector<KeyCode>{'q'})) << static_cast<int>(text.size());
   }
-  EXPECT_EQ(Decode({Char(27), Key(260), Char(U'q')}), (std::vector<KeyCode>{'q'}));  // Alt-Left
+}
+
+// tmux sends Esc and a key pressed right after it as that key with Alt, Esc first.
+TEST_F(DecodeInputTest, AnEscBeforeADecodedKeyIsTheEscKeyThenThatKey) {
+  EXPECT_EQ(Decode({Char(27), Key(265)}), (std::vector<KeyCode>{kEsc, kF1}));
+  EXPECT_EQ(Decode({Char(27), Key(260), Char(U'q')}), (std::vector<KeyCode>{kEsc, kLeft, 'q'}));
+  EXPECT_EQ(Decode({Char(27), Char(27), Key(265)}), (std::vector<KeyCode>{kEsc, kEsc, kF1}));
+}
+
+TEST_F(DecodeInputTest, AnEscThatCutsASequenceShortIsReadOnItsOwn) {
+  const std::u32string_view cases[] = {
+      U"\033O\033", U"\033[[\033", U"\033[\033", U"\033[1;\033", U"\033O5\033",
+  };
+  for (std::u32string_view text : cases) {
+    EXPECT_EQ(Decode(Chars(text)), (std::vector<KeyCode>{kEsc})) << static_cast<int>(text.size());
+  }
+  std::vector<TerminalInput> burst = Chars(U"\033O\033");
+  burst.push_back(Key(265));
+  EXPECT_EQ(Decode(burst), (std::vector<KeyCode>{kEsc, kF1}));
+  // The Esc starts a sequence of its own, unknown and dropped whole.
+  EXPECT_EQ(Decode(Chars(U"\033[[\033[1;2Rq")), (std::vector<KeyCode>{'q'}));
+}
+
+TEST_F(DecodeInputTest, BytesThatAreNoCharacterAreRefusableKeys) {
+  EXPECT_EQ(Decode({Char(U'1'), Undecoded(0xC3), Undecoded(0xA9), Char(U'2')}),
+            (std::vector<KeyCode>{'1', kUndecodedByte, kUndecodedByte, '2'}));
+  // Esc with one of them is Alt held with a character, dropped like Alt-a.
+  EXPECT_EQ(Decode({Char(27), Undecoded(0xE9), Char(U'q')}), (std::vector<KeyCode>{'q'}));
 }
 
 TEST_F(DecodeInputTest, ASequenceCutShortAtTheEndOfABurstIsDropped) {

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include "host/terminal/terminfo_strings.hpp"
+#include "host/terminal/typed_text.hpp"
 
 namespace vardek {
 namespace {
@@ -48,20 +49,22 @@ bool CursesInput::CtrlHeld() const {
 CursesInput::Burst CursesInput::Read() {
   Burst burst;
   std::vector<TerminalInput> inputs;
+  // Bytes of typed text, decoded here rather than by the library (see typed_text.hpp).
+  std::string text;
   for (;;) {
-    wint_t value = 0;
-    const int kind = get_wch(&value);
-    if (kind == ERR) break;
-    if (kind == KEY_CODE_YES) {
-      if (value == KEY_RESIZE) {
-        burst.resized = true;
-        continue;
-      }
-      inputs.push_back({TerminalInput::Kind::kKey, static_cast<std::int32_t>(value), CtrlHeld()});
+    const int value = getch();
+    if (value == ERR) break;
+    if (value == KEY_RESIZE) {
+      burst.resized = true;
+    } else if (value > 0xFF) {
+      AppendTypedText(text, inputs);
+      text.clear();
+      inputs.push_back({TerminalInput::Kind::kKey, value, CtrlHeld()});
     } else {
-      inputs.push_back({TerminalInput::Kind::kCharacter, static_cast<std::int32_t>(value), false});
+      text.push_back(static_cast<char>(value));
     }
   }
+  AppendTypedText(text, inputs);
   burst.keys = DecodeInput(inputs, table_);
   return burst;
 }

@@ -7,6 +7,19 @@ namespace {
 
 using namespace keys;
 
+// A terminfo key capability and the PC key it stands for.
+struct CapabilityKey {
+  std::string_view capability;
+  KeyCode key;
+};
+
+// A byte sequence common terminals send for a key.
+struct SequenceKey {
+  std::string_view bytes;
+  KeyCode key;
+};
+
+// The key capabilities read from the terminal's own description.
 constexpr CapabilityKey kCapabilities[] = {
     {"kcuu1", kUp},
     {"kcud1", kDown},
@@ -50,6 +63,20 @@ constexpr CapabilityKey kCapabilities[] = {
     {"kNXT5", kCtrlPgDn},
 };
 
+// The keypad in application mode (smkx holds ESC =: xterm, rxvt, PuTTY, screen, tmux):
+// VT100's codes for its character keys, and xterm's for the keypad's "=". Learnt before
+// the terminal's description, which names some of the same bytes as the keypad's corners
+// ka1, ka3, kc1 and kc3 (ESC O w is ka1 in xterm, ESC O p kc1 in PuTTY): the digit the key
+// shows wins over the Home, End, PgUp or PgDn it stands for with NumLock off.
+constexpr SequenceKey kKeypadSequences[] = {
+    {"\033Oj", '*'}, {"\033Ok", '+'},    {"\033Ol", ','}, {"\033Om", '-'}, {"\033On", '.'},
+    {"\033Oo", '/'}, {"\033Op", '0'},    {"\033Oq", '1'}, {"\033Or", '2'}, {"\033Os", '3'},
+    {"\033Ot", '4'}, {"\033Ou", '5'},    {"\033Ov", '6'}, {"\033Ow", '7'}, {"\033Ox", '8'},
+    {"\033Oy", '9'}, {"\033OM", kEnter}, {"\033OX", '='},
+};
+
+// The sequences added where the terminal's description lacks them: xterm, rxvt, PuTTY,
+// screen and tmux, and the Linux console.
 constexpr SequenceKey kSequences[] = {
     // Cursor keys in normal and in application mode.
     {"\033[A", kUp},
@@ -149,46 +176,21 @@ bool IsCharacterIn(const TerminalInput& input, char32_t first, char32_t last) {
 std::size_t EndOfEscape(std::span<const TerminalInput> burst, std::size_t esc) {
   const std::size_t next = esc + 1;
   const std::size_t end = burst.size();
-  if (IsCharacter(burst[next], 'O')) {
-    // SS3 and its one final character.
-    return next + 1 < end && burst[next + 1].kind == TerminalInput::Kind::kCharacter ? next + 1
-                                                                                     : next;
-  }
-  if (!IsCharacter(burst[next], '[')) return next;  // Alt with a key
+  const bool csi = IsCharacter(burst[next], '[');
+  if (!csi && !IsCharacter(burst[next], 'O')) return next;  // Alt with a character
   std::size_t at = next + 1;
-  if (at < end && IsCharacter(burst[at], '[')) {
-    // The Linux console's "ESC [ [" and one letter.
-    return at + 1 < end && burst[at + 1].kind == TerminalInput::Kind::kCharacter ? at + 1 : at;
+  if (csi && at < end && IsCharacter(burst[at], '[')) {
+    ++at;  // the Linux console's "ESC [ [" and one letter
+  } else {
+    // CSI, or SS3 (which older xterms send with a modifier, ESC O 5 D): parameter and
+    // intermediate bytes, then one final byte.
+    while (at < end && IsCharacterIn(burst[at], 0x20, 0x3F)) ++at;
   }
-  // CSI: parameter and intermediate bytes, then one final byte.
-  while (at < end && IsCharacterIn(burst[at], 0x20, 0x3F)) ++at;
-  if (at < end && IsCharacterIn(burst[at], 0x40, 0x7E)) return at;
-  return at - 1;
+  // Anything else, an Esc above all, cuts the sequence short and is read on its own.
+  return at < end && IsCharacterIn(burst[at], 0x40, 0x7E) ? at : at - 1;
 }
 
 }  // namespace
-
-std::span<const CapabilityKey> KeyCapabilities() {
-  return kCapabilities;
-}
-
-std::optional<KeyCode> KeyForCapability(std::string_view capability) {
-  for (const CapabilityKey& entry : kCapabilities) {
-    if (entry.capability == capability) return entry.key;
-  }
-  return std::nullopt;
-}
-
-std::span<const SequenceKey> CommonSequences() {
-  return kSequences;
-}
-
-std::optional<KeyCode> KeyForSequence(std::string_view bytes) {
-  for (const SequenceKey& entry : kSequences) {
-    if (entry.bytes == bytes) return entry.key;
-  }
-  return std::nullopt;
-}
 
 std::optional<KeyCode> KeyForCharacter(char32_t character) {
   if (character == 0) return std::nullopt;
@@ -223,14 +225,13 @@ KeyCode WithCtrl(KeyCode key) {
 KeyTable KeyTable::Learn(KeyCatalogue& catalogue, int first_private_code) {
   KeyTable table;
   std::map<KeyCode, int> code_of_key;
-  for (const CapabilityKey& entry : kCapabilities) {
-    const std::optional<std::string> bytes = catalogue.Capability(entry.capability);
-    if (!bytes || bytes->empty()) continue;
-    const int code = catalogue.CodeOf(*bytes);
-    if (code <= 0) continue;
-    table.keys_.try_emplace(code, entry.key);
-    code_of_key.try_emplace(entry.key, code);
-  }
+  // The first key learnt for a number keeps it; only a number that stands for the key
+  // serves the key's other sequences.
+  const auto learn = [&](int code, KeyCode key) {
+    if (table.keys_.try_emplace(code, key).first->second == key) {
+      code_of_key.try_emplace(key, code);
+    }
+  };
 
   int next_private = first_private_code;
   const auto add = [&](const SequenceKey& entry) {
@@ -238,7 +239,7 @@ KeyTable KeyTable::Learn(KeyCatalogue& catalogue, int first_private_code) {
     const int known = catalogue.CodeOf(bytes);
     if (known < 0) return;  // would shadow a longer sequence the terminal sends
     if (known > 0) {
-      table.keys_.try_emplace(known, entry.key);
+      learn(known, entry.key);
       return;
     }
     auto [slot, is_new] = code_of_key.try_emplace(entry.key, 0);
@@ -248,7 +249,15 @@ KeyTable KeyTable::Learn(KeyCatalogue& catalogue, int first_private_code) {
     }
     if (catalogue.Define(bytes, slot->second)) table.keys_.try_emplace(slot->second, entry.key);
   };
-  // First, so that these win over the same bytes as plain arrows below.
+
+  for (const SequenceKey& entry : kKeypadSequences) add(entry);
+  for (const CapabilityKey& entry : kCapabilities) {
+    const std::optional<std::string> bytes = catalogue.Capability(entry.capability);
+    if (!bytes || bytes->empty()) continue;
+    const int code = catalogue.CodeOf(*bytes);
+    if (code > 0) learn(code, entry.key);
+  }
+  // Before the common sequences, so that these win over the same bytes as plain arrows.
   if (CursorKeysInApplicationMode(catalogue)) {
     for (const SequenceKey& entry : kCtrlOtherModeSequences) add(entry);
   }
@@ -272,8 +281,13 @@ std::vector<KeyCode> DecodeInput(std::span<const TerminalInput> burst, const Key
       }
       continue;
     }
+    if (input.kind == TerminalInput::Kind::kUndecoded) {
+      decoded.push_back(kUndecodedByte);
+      continue;
+    }
     if (input.value == kEsc) {
-      if (at + 1 == burst.size() || IsCharacter(burst[at + 1], kEsc)) {
+      if (at + 1 == burst.size() || IsCharacter(burst[at + 1], kEsc) ||
+          burst[at + 1].kind == TerminalInput::Kind::kKey) {
         decoded.push_back(kEsc);
       } else {
         at = EndOfEscape(burst, at);

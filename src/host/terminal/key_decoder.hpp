@@ -20,24 +20,10 @@ namespace vardek {
 // Shift-Tab, which the PC reports with scan code 15.
 inline constexpr KeyCode kShiftTab = -15;
 
-// A terminfo key capability and the PC key it stands for.
-struct CapabilityKey {
-  std::string_view capability;
-  KeyCode key;
-};
-// The key capabilities read from the terminal's own description, first.
-std::span<const CapabilityKey> KeyCapabilities();
-std::optional<KeyCode> KeyForCapability(std::string_view capability);
-
-// A byte sequence common terminals send for a key.
-struct SequenceKey {
-  std::string_view bytes;
-  KeyCode key;
-};
-// The sequences added where the terminal's description lacks them: xterm, rxvt, PuTTY,
-// screen and tmux, and the Linux console.
-std::span<const SequenceKey> CommonSequences();
-std::optional<KeyCode> KeyForSequence(std::string_view bytes);
+// A typed byte that is no character of the locale (an accented letter from a terminal
+// that sends UTF-8 while LANG=C): no PC key stands for it, so it gets a code outside the PC's
+// scan codes, which the editor refuses with the error beep like any key it does not know.
+inline constexpr KeyCode kUndecodedByte = -256;
 
 // An ordinary character typed (a Unicode code point) as a key: Enter for both CR and
 // LF, Backspace for both BS and DEL, other ASCII as it is, other characters as their
@@ -68,9 +54,11 @@ class KeyTable {
  public:
   // Learns the terminal's own key descriptions, then defines the common sequences it
   // lacks: with the terminal's own number for the same key where it has one, else with
-  // a number of ours from `first_private_code` on that the library does not use. Where
-  // the cursor keys run in application mode, the normal-mode Left and Right are PuTTY's
-  // Ctrl-Left and Ctrl-Right.
+  // a number of ours from `first_private_code` on that the library does not use. The
+  // keypad's character keys in application mode come before the description, whose
+  // keypad corners name some of the same bytes: keypad 7 types a 7. Where the cursor
+  // keys run in application mode, the normal-mode Left and Right are PuTTY's Ctrl-Left
+  // and Ctrl-Right.
   static KeyTable Learn(KeyCatalogue& catalogue, int first_private_code);
 
   std::optional<KeyCode> Find(int library_code) const;
@@ -81,18 +69,21 @@ class KeyTable {
 
 // One unit of terminal input as the library delivers it.
 struct TerminalInput {
-  enum class Kind { kCharacter, kKey };
+  // kUndecoded: a typed byte that begins no character of the locale.
+  enum class Kind { kCharacter, kKey, kUndecoded };
   Kind kind = Kind::kCharacter;
-  std::int32_t value = 0;  // a Unicode code point, or the library's key number
+  std::int32_t value = 0;  // a Unicode code point, the library's key number, or the byte
   bool ctrl_held = false;  // the Linux console's modifier state when a key came
 };
 
 // Decodes one burst of input, everything that was waiting at once, into key codes.
-// An Esc is the Esc key only when nothing follows it in the burst (or another Esc does):
-// the library has already waited the Esc delay for the rest of a sequence, so an Esc
-// with more behind it starts a sequence the library does not know (dropped whole, so
-// that an unknown function key does not end the form) or is Alt held with a key
-// (dropped with that key).
+// An Esc is the Esc key when nothing follows it in the burst, or another Esc or a key
+// the library has decoded does (tmux sends Esc and a key pressed right after it as one
+// Alt-key, and the program has no Alt bindings). The library has already waited the Esc
+// delay for the rest of a sequence, so an Esc with characters behind it starts a
+// sequence the library does not know (dropped whole, so that an unknown function key
+// does not end the form; an Esc that cuts it short is read on its own) or is Alt held
+// with a character (dropped with it).
 std::vector<KeyCode> DecodeInput(std::span<const TerminalInput> burst, const KeyTable& table);
 
 }  // namespace vardek
