@@ -3,27 +3,30 @@
 #include <gtest/gtest.h>
 
 #include <string>
-#include <vector>
 
 namespace vardek {
 namespace {
+
+using namespace std::string_literals;
 
 std::span<const std::uint8_t> Bytes(const std::string& text) {
   return std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size());
 }
 
 // What QEMU's telnet server sends when a client connects.
-const std::string kQemuNegotiation = "\xFF\xFB\x01\xFF\xFB\x03\xFF\xFB\x00\xFF\xFD\x00";
+const std::string kQemuNegotiation = "\xFF\xFB\x01\xFF\xFB\x03\xFF\xFB\x00\xFF\xFD\x00"s;
 
 TEST(TelnetEscape, DoublesEvery255AndNothingElse) {
-  EXPECT_EQ(TelnetEscape(Bytes(std::string("\x06\xFF\x00\xFF\xFFZ", 6))),
-            std::string("\x06\xFF\xFF\x00\xFF\xFF\xFF\xFF\xFF\xFFZ", 11));
+  EXPECT_EQ(TelnetEscape(Bytes("\x06\xFF\x00\xFF\xFF"s
+                               "Z")),
+            "\x06\xFF\xFF\x00\xFF\xFF\xFF\xFF"s
+            "Z");
   EXPECT_EQ(TelnetEscape(Bytes("Err.\r\n")), "Err.\r\n");
   EXPECT_EQ(TelnetEscape(Bytes("")), "");
 }
 
-TEST(TelnetEscape, LeavesTheBreakCommandDistinctFromData) {
-  // A data byte 255 followed by 243 must not read as IAC BREAK.
+TEST(TelnetEscape, KeepsADataByte255ApartFromTheBreakCommand) {
+  // The data bytes 255 243 must not reach QEMU as IAC BREAK.
   EXPECT_EQ(TelnetEscape(Bytes("\xFF\xF3")), "\xFF\xFF\xF3");
   EXPECT_EQ(kTelnetBreak, "\xFF\xF3");
 }
@@ -36,8 +39,8 @@ struct DecodeCase {
 
 class TelnetDecoderCases : public ::testing::TestWithParam<DecodeCase> {};
 
-// Every case is also fed cut into two reads at every position, then byte by byte: the
-// negotiation may arrive split.
+// Every stream is fed whole, cut into two reads at every position, and byte by byte:
+// the negotiation may arrive split.
 TEST_P(TelnetDecoderCases, DecodesWhateverTheReadsAre) {
   const DecodeCase& c = GetParam();
   {
@@ -61,14 +64,15 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         DecodeCase{"NegotiationDropped", kQemuNegotiation + "XY", "XY"},
         DecodeCase{"NegotiationAlone", kQemuNegotiation, ""},
-        // QEMU sends the guest's 255 undoubled; after the data has begun it stays data.
+        // QEMU sends the guest's 255 undoubled; once the data has begun it stays data.
         DecodeCase{"Undoubled255InData", kQemuNegotiation + "Z\xFF\xFB\x01\xFF\xFF",
                    "Z\xFF\xFB\x01\xFF\xFF"},
         DecodeCase{"NoNegotiation", "Z3F 06\r", "Z3F 06\r"},
-        DecodeCase{"Leading255NotANegotiation", "\xFF\x41\x00B",
-                   std::string("\xFF\x41\x00"
-                               "B",
-                               4)}),
+        DecodeCase{"Leading255NotANegotiation",
+                   "\xFF\x41\x00"s
+                   "B",
+                   "\xFF\x41\x00"s
+                   "B"}),
     [](const auto& test) { return std::string(test.param.name); });
 
 }  // namespace
