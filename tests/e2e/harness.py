@@ -168,13 +168,21 @@ class Simulator:
         scratch.write(name + ".eeprom", format_param_file(eeprom))
         self.process = None
 
+    def port_args(self):
+        """Where the device is offered: a link to its pseudo-terminal."""
+        return ["--link", self.link]
+
+    def published(self):
+        """True once the device is reachable where port_args() says."""
+        return os.path.islink(self.link)
+
     def start(self):
-        command = [
-            simulator_path(),
-            "--link", self.link,
-            "--eeprom", self.eeprom_file,
-            "--log", self.log_file,
-        ] + self.args
+        command = (
+            [simulator_path()]
+            + self.port_args()
+            + ["--eeprom", self.eeprom_file, "--log", self.log_file]
+            + self.args
+        )
         with open(self.out_file, "wb") as out:
             self.process = subprocess.Popen(
                 command, stdin=subprocess.DEVNULL, stdout=out, stderr=subprocess.STDOUT
@@ -186,7 +194,7 @@ class Simulator:
                     "vardek-sim ended at start (status %d): %s"
                     % (self.process.returncode, self.output())
                 )
-            return os.path.islink(self.link) and b"\n" in (read_file(self.out_file) or b"")
+            return self.published() and b"\n" in (read_file(self.out_file) or b"")
 
         wait_until(ready, self.READY_SECONDS, "vardek-sim to be ready")
         return self
