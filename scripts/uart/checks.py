@@ -5,6 +5,7 @@ BUILD_DIR holds vardek-sim (the host side); the guest holds vardek as /bin/varde
 Prints one line per check and "N passed, N failed"; exits 1 when any check failed."""
 
 import os
+import signal
 import sys
 import traceback
 
@@ -98,6 +99,8 @@ class Run:
     def finish(self, timeout=30):
         """(exit status, console restored) once the program has ended."""
         _, text = self.guest.wait_done(self.handle, timeout)
+        if "@@vardek " not in text:
+            raise AssertionError("the program's run did not report its end:\n" + text[-2000:])
         words = text.rsplit("@@vardek ", 1)[1].split()
         return int(words[0]), words[1] == "yes"
 
@@ -392,6 +395,9 @@ class Checks:
 
 def main():
     build_dir, guest_dir = sys.argv[1:3]
+    # An ending signal still takes down QEMU, tmux and the simulators (the finally blocks).
+    for number in (signal.SIGTERM, signal.SIGHUP):
+        signal.signal(number, lambda number, _: sys.exit(128 + number))
     harness.BUILD_DIR = build_dir
     report = Report()
     scratch = harness.Scratch()
