@@ -5,6 +5,7 @@ BUILD_DIR holds vardek-sim (the host side); the guest holds vardek as /bin/varde
 Prints one line per check and "N passed, N failed"; exits 1 when any check failed."""
 
 import os
+import re
 import signal
 import sys
 import traceback
@@ -79,6 +80,16 @@ def fields(text):
 def modem_lines(line):
     """The modem lines of a /proc/tty/driver/serial line."""
     return set(line.split()[-1].split("|")) if line.strip() else set()
+
+
+def port_marks(text):
+    """The MARKS of each PATH in `vardek ports` output ("PATH<TAB>TARGET<TAB>MARKS"). A
+    probe of the console the agent runs on (the guest's ttyS2) puts its "X" into the
+    same output, so lines are found wherever they start."""
+    return {
+        path: marks.split(",")
+        for path, _, marks in re.findall(r"(/dev/\S+)\t(\S+)\t(\S+)", text)
+    }
 
 
 def counter(line, name):
@@ -219,7 +230,9 @@ class Checks:
                   "-brkint", "-ignpar", "parmrk", "inpck"}  # fmt: skip
         report.check(
             "line while held: 2400 8N1, raw, CLOCAL, no flow control (was 9600 7E2 crtscts)",
-            wanted <= words and {"min", "=", "1"} <= words and "cs7" in fields(before),
+            wanted <= words
+            and re.search(r"min = 1;\s*time = 0;", held)
+            and "cs7" in fields(before),
             "missing %s in:\n%s" % (sorted(wanted - words), held),
         )
         after = fields(guest.check("stty -F /dev/ttyS0 -a"))
@@ -350,12 +363,12 @@ class Checks:
         plain = "cd /w && env -u TERM %s" % PROGRAM
 
         status, text = guest.run("%s ports </dev/null" % plain)
-        ports = dict(line.split("\t", 1) for line in text.splitlines() if "\t" in line)
+        ports = port_marks(text)
         report.check(
             "command line: ports lists /dev/ttyS0 as COM1 and /dev/ttyS1 as COM2",
             status == 0
-            and "COM1" in ports.get("/dev/ttyS0", "")
-            and "COM2" in ports.get("/dev/ttyS1", ""),
+            and "COM1" in ports.get("/dev/ttyS0", [])
+            and "COM2" in ports.get("/dev/ttyS1", []),
             "status %d:\n%s" % (status, text),
         )
 
@@ -363,8 +376,7 @@ class Checks:
         device_image[10] = 99
         device = self.device(1, device_image)
         status, text = guest.run("%s ports --probe </dev/null" % plain, timeout=60)
-        marks = {p: m.split("\t")[-1].split(",") for p, m in
-                 (line.split("\t", 1) for line in text.splitlines() if "\t" in line)}  # fmt: skip
+        marks = port_marks(text)
         report.check(
             "command line: ports --probe finds the device on COM1, no answer on COM2",
             status == 0

@@ -4,13 +4,13 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <cstdio>
 #include <ctime>
 #include <optional>
 
+#include "vardek-sim/poll_timeout.hpp"
 #include "vardek-sim/tool_error.hpp"
 
 namespace vardek {
@@ -43,14 +43,7 @@ int SocketLoop::Run() {
         {signals_.Descriptor(), POLLIN, 0},
         {socket_.Descriptor(), static_cast<short>(POLLIN | (pending_.empty() ? 0 : POLLOUT)), 0},
     }};
-    std::optional<timespec> timeout;
-    if (const std::optional<Instant> next = device_.NextEventTime()) {
-      const auto left = std::max(DeviceClock::Clock::duration::zero(),
-                                 clock_.RealTime(*next) - DeviceClock::Clock::now());
-      const auto nanoseconds = std::chrono::duration_cast<std::chrono::nanoseconds>(left).count();
-      timeout = timespec{static_cast<time_t>(nanoseconds / 1'000'000'000),
-                         static_cast<long>(nanoseconds % 1'000'000'000)};
-    }
+    const std::optional<timespec> timeout = PollTimeout(device_.NextEventTime(), clock_);
     if (ppoll(watched.data(), watched.size(), timeout ? &*timeout : nullptr, nullptr) < 0) {
       if (errno == EINTR) continue;
       throw SystemError("poll");
