@@ -11,13 +11,16 @@ namespace vardek {
 
 // What vardek-sim was asked to do.
 struct ToolOptions {
-  std::string link;                    // where the slave's path is published
-  std::optional<std::string> connect;  // or: the telnet-mode socket to connect to
-  std::optional<char> break_on;        // the command letter a break answers (--connect)
-  std::optional<std::string> eeprom;   // the EEPROM file, read at start, rewritten on writes
-  std::optional<std::string> log;      // the traffic log
-  bool pace = false;                   // 2400-baud byte timing
-  SimDeviceOptions device;             // the faults asked for
+  std::string link;                   // where the slave's path is published
+  std::optional<std::string> eeprom;  // the EEPROM file, read at start, rewritten on writes
+  std::optional<std::string> log;     // the traffic log
+  bool pace = false;                  // 2400-baud byte timing
+  SimDeviceOptions device;            // the faults asked for
+
+  // Instead of a pseudo-terminal: the telnet-mode socket of a guest's UART (--connect),
+  // and the command whose arrival sends a break there (--break-on).
+  std::optional<std::string> connect;
+  std::optional<char> break_on;
 };
 
 // The result of reading the command line: options to run with, a request for the
