@@ -47,24 +47,6 @@ class Report:
         self.result(name, None if condition else (detail or "not as expected"))
 
 
-class UartDevice(harness.Simulator):
-    """vardek-sim behind a guest UART, through QEMU's telnet-mode socket."""
-
-    def __init__(self, scratch, socket_path, eeprom, args=(), name="sim"):
-        super().__init__(scratch, eeprom, args, name)
-        self.socket_path = socket_path
-
-    def port_args(self):
-        return ["--connect", self.socket_path]
-
-    def published(self):
-        return True
-
-    def received(self):
-        """Every byte the device received, in order."""
-        return b"".join(b for _, way, b in harness.sim_log_traffic(self.log()) if way == "rx")
-
-
 def write_commands(changes):
     return b"".join(b"Z%02X %02X\r" % (index, value & 0xFF) for index, value in changes)
 
@@ -124,7 +106,7 @@ class Checks:
         self.devices = []
 
     def device(self, port, eeprom, args=(), name=None):
-        device = UartDevice(
+        device = harness.ConnectedSimulator(
             self.scratch, self.guest.com[port], eeprom, args, name or "com%d" % port
         )
         self.devices.append(device)

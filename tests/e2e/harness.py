@@ -219,6 +219,25 @@ class Simulator:
             self.process.wait(timeout=5)
 
 
+class ConnectedSimulator(Simulator):
+    """vardek-sim connected to a listening Unix socket (--connect), as behind a QEMU
+    guest's telnet-mode UART."""
+
+    def __init__(self, scratch, socket_path, eeprom, args=(), name="sim"):
+        super().__init__(scratch, eeprom, args, name)
+        self.socket_path = socket_path
+
+    def port_args(self):
+        return ["--connect", self.socket_path]
+
+    def published(self):
+        return True
+
+    def received(self):
+        """Every byte the device received, in order."""
+        return b"".join(b for _, way, b in sim_log_traffic(self.log()) if way == "rx")
+
+
 def sim_log_events(text):
     """vardek-sim's --log as (seconds, event text) pairs."""
     events = []
