@@ -47,6 +47,11 @@ class Report:
         self.result(name, None if condition else (detail or "not as expected"))
 
 
+def update_done(rows):
+    """The update has reached index 63 and its pause is over."""
+    return rows[19].strip() == "" and rows[20].startswith("Aggiorna ind. 63 ")
+
+
 def write_commands(changes):
     return b"".join(b"Z%02X %02X\r" % (index, value & 0xFF) for index, value in changes)
 
@@ -89,6 +94,28 @@ class Run:
         self.term = guest.terminal
         self.handle = guest.send("clear; run_vardek %s" % program)
 
+    def ended(self):
+        number, start = self.handle
+        return "@@done %d " % number in self.guest.output(start)
+
+    def wait_for(self, what, timeout=10):
+        """As the terminal's wait_for, but fails at once when the program ends first."""
+        test = what if callable(what) else (lambda rows: any(what in r for r in rows))
+        label = getattr(test, "__doc__", None) or repr(what)
+
+        def shown_while_running(rows):
+            if test(rows):
+                return True
+            if self.ended():
+                raise AssertionError("the program ended before the screen showed " + label)
+            return False
+
+        shown_while_running.__doc__ = label
+        return self.term.wait_for(shown_while_running, timeout)
+
+    # The terminal's own, waiting through wait_for above.
+    wait_row = harness.Terminal.wait_row
+
     def finish(self, timeout=30):
         """(exit status, console restored) once the program has ended."""
         _, text = self.guest.wait_done(self.handle, timeout)
@@ -118,14 +145,14 @@ class Checks:
         self.devices = []
 
     def put_file(self, path, values):
-        text = "".join("%d\\r\\n" % v for v in values)
+        """Writes `values` in the guest as DEK.VAR does: one a line, CR LF."""
+        text = format_param_file(values).decode().replace("\r\n", "\\r\\n")
         self.guest.check("printf '%s' > %s" % (text, path))
 
-    def get_values(self, path):
-        status, text = self.guest.run("cat %s" % path)
-        if status != 0:
-            return None
-        return [int(v) for v in text.split()]
+    def get_file(self, path):
+        """The bytes of a guest's file, exactly (the console would turn LF into CR LF)."""
+        status, text = self.guest.run("od -An -v -tx1 %s" % path)
+        return bytes.fromhex(text) if status == 0 else None
 
     def scenario(self, name, function):
         """Runs a scenario; an unexpected failure fails its remaining checks as one."""
@@ -159,7 +186,7 @@ class Checks:
 
         run = Run(guest)
         term = run.term
-        rows = term.wait_for("Richiesta dati Eeprom", timeout=30)
+        rows = run.wait_for("Richiesta dati Eeprom", timeout=30)
         report.check(
             "discovery, device on COM1 only",
             rows[2].startswith(SEARCH % 1)
@@ -168,7 +195,7 @@ class Checks:
             and not rows[5].startswith(FOUND),
             harness.dump(rows),
         )
-        rows = term.wait_for("Eeprom VARDEK diversa da file VAR.DEK", timeout=30)
+        rows = run.wait_for("Eeprom VARDEK diversa da file VAR.DEK", timeout=30)
         report.check(
             "read-out: the device's 64 bytes arrive intact (checksum right, difference seen)",
             any(r.startswith(" Checksum dati corretta") for r in rows)
@@ -176,21 +203,18 @@ class Checks:
             "device received %r\n%s" % (device.received(), harness.dump(rows)),
         )
 
-        term.wait_row(4, FORM_HEADER, timeout=10)
+        run.wait_row(4, FORM_HEADER, timeout=10)
         term.keys("C-Right")
         term.type("5")
-        term.wait_row(6, "1005", column=29)
+        run.wait_row(6, "1005", column=29)
         term.keys("Escape")
-        term.wait_row(25, SOFT_KEYS_WITH_DEVICE)
+        run.wait_row(25, SOFT_KEYS_WITH_DEVICE)
         term.keys("F2")
 
-        def update_done(rows):
-            return rows[19].strip() == "" and rows[20].startswith("Aggiorna ind. 63 ")
-
-        rows = term.wait_for(update_done, timeout=60)
+        rows = run.wait_for(update_done, timeout=60)
         term.keys("F1")
-        term.wait_for("Copia parametri su file DEK.VAR")
-        term.wait_for(lambda rows: rows[19].strip() == "", timeout=10)
+        run.wait_for("Copia parametri su file DEK.VAR")
+        run.wait_for(lambda rows: rows[19].strip() == "", timeout=10)
         term.keys("F10")
         status, restored = run.finish()
 
@@ -238,10 +262,13 @@ class Checks:
             free == 0 and "Device or resource busy" in second and "status 0" not in second,
             "open of the free port: %d; while held: %s" % (free, second),
         )
-        saved = self.get_values("/w/DEK.VAR")
+        saved = self.get_file("/w/DEK.VAR")
         report.check(
             "console: form, an edit, F2, F1, F10 through tmux; file and EEPROM as edited",
-            status == 0 and restored and saved == edited and device.eeprom() == edited,
+            status == 0
+            and restored
+            and saved == format_param_file(edited)
+            and device.eeprom() == edited,
             "status %d, terminal restored %s, file %s, EEPROM %s"
             % (status, restored, saved, device.eeprom()),
         )
@@ -252,7 +279,7 @@ class Checks:
         device = self.device(2, SAMPLE_IMAGE)
         self.put_file("/w/DEK.VAR", SAMPLE_IMAGE)
         run = Run(self.guest)
-        rows = run.term.wait_for("Richiesta dati Eeprom", timeout=30)
+        rows = run.wait_for("Richiesta dati Eeprom", timeout=30)
         self.report.check(
             "discovery, device on COM2 only",
             rows[2].startswith(SEARCH % 1)
@@ -260,10 +287,10 @@ class Checks:
             and rows[4].startswith(FOUND),
             harness.dump(rows),
         )
-        rows = run.term.wait_for("Eeprom VARDEK uguale a file VAR.DEK", timeout=30)
-        run.term.wait_row(4, FORM_HEADER, timeout=10)
+        rows = run.wait_for("Eeprom VARDEK uguale a file VAR.DEK", timeout=30)
+        run.wait_row(4, FORM_HEADER, timeout=10)
         run.term.keys("Escape")
-        run.term.wait_row(25, SOFT_KEYS_WITH_DEVICE)
+        run.wait_row(25, SOFT_KEYS_WITH_DEVICE)
         run.term.keys("F10")
         status, _ = run.finish()
         self.report.check(
@@ -275,10 +302,10 @@ class Checks:
     def no_device(self):
         self.put_file("/w/DEK.VAR", SAMPLE_IMAGE)
         run = Run(self.guest)
-        rows = run.term.wait_for(NO_ANSWER, timeout=30)
-        run.term.wait_row(4, FORM_HEADER, timeout=10)
+        rows = run.wait_for(NO_ANSWER, timeout=30)
+        run.wait_row(4, FORM_HEADER, timeout=10)
         run.term.keys("Escape")
-        run.term.wait_row(22, "F10  Termina programma", column=10)
+        run.wait_row(22, "F10  Termina programma", column=10)
         run.term.keys("F10")
         status, _ = run.finish()
         self.report.check(
@@ -313,16 +340,13 @@ class Checks:
         device = self.device(1, device_image, ["--break-on", "Z"])
         self.put_file("/w/DEK.VAR", SAMPLE_IMAGE)
         run = Run(self.guest)
-        run.term.wait_row(4, FORM_HEADER, timeout=60)
+        run.wait_row(4, FORM_HEADER, timeout=60)
         run.term.keys("Escape")
-        run.term.wait_row(25, SOFT_KEYS_WITH_DEVICE)
+        run.wait_row(25, SOFT_KEYS_WITH_DEVICE)
         run.term.keys("F2")
-        missed = run.term.wait_for("Mancata conferma", timeout=30)
+        missed = run.wait_for("Mancata conferma", timeout=30)
 
-        def update_done(rows):
-            return rows[19].strip() == "" and rows[20].startswith("Aggiorna ind. 63 ")
-
-        rows = run.term.wait_for(update_done, timeout=60)
+        rows = run.wait_for(update_done, timeout=60)
         run.term.keys("F10")
         status, restored = run.finish()
         self.report.check(
@@ -366,12 +390,17 @@ class Checks:
             and "no-answer" in marks.get("/dev/ttyS1", []),
             "status %d:\n%s" % (status, text),
         )
-        guest.check("rm -f /w/read.var")
+        guest.check("rm -f /w/read.var /w/stdout.var")
         status, text = guest.run("%s read -q -o /w/read.var </dev/null" % plain, timeout=60)
+        piped, more = guest.run("%s read -q </dev/null >/w/stdout.var" % plain, timeout=60)
+        expected = format_param_file(device_image)
         report.check(
-            "command line: read -o FILE saves the device's EEPROM from COM1",
-            status == 0 and self.get_values("/w/read.var") == device_image,
-            "status %d: %s" % (status, text),
+            "command line: read -o FILE and read to stdout give the device's EEPROM from COM1",
+            status == 0
+            and piped == 0
+            and self.get_file("/w/read.var") == expected
+            and self.get_file("/w/stdout.var") == expected,
+            "status %d, %d: %s%s" % (status, piped, text, more),
         )
         self.stop_devices()
 
