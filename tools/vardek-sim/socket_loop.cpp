@@ -10,7 +10,7 @@
 #include <ctime>
 #include <optional>
 
-#include "vardek-sim/poll_timeout.hpp"
+#include "vardek-sim/poll_until_due.hpp"
 #include "vardek-sim/tool_error.hpp"
 
 namespace vardek {
@@ -43,11 +43,7 @@ int SocketLoop::Run() {
         {signals_.Descriptor(), POLLIN, 0},
         {socket_.Descriptor(), static_cast<short>(POLLIN | (pending_.empty() ? 0 : POLLOUT)), 0},
     }};
-    const std::optional<timespec> timeout = PollTimeout(device_.NextEventTime(), clock_);
-    if (ppoll(watched.data(), watched.size(), timeout ? &*timeout : nullptr, nullptr) < 0) {
-      if (errno == EINTR) continue;
-      throw SystemError("poll");
-    }
+    if (!PollUntilDue(watched, device_.NextEventTime(), clock_)) continue;
     if (watched[0].revents != 0) {
       if (const int signal = signals_.Take(); signal != 0) return signal;
     }
