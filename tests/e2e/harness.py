@@ -204,13 +204,21 @@ class Simulator:
         scratch.write(name + ".eeprom", format_param_file(eeprom))
         self.process = None
 
+    def port_args(self):
+        """Where the device is offered: a link to its pseudo-terminal."""
+        return ["--link", self.link]
+
+    def published(self):
+        """True once the device is reachable where port_args() says."""
+        return os.path.islink(self.link)
+
     def start(self):
-        command = [
-            simulator_path(),
-            "--link", self.link,
-            "--eeprom", self.eeprom_file,
-            "--log", self.log_file,
-        ] + self.args
+        command = (
+            [simulator_path()]
+            + self.port_args()
+            + ["--eeprom", self.eeprom_file, "--log", self.log_file]
+            + self.args
+        )
         with open(self.out_file, "wb") as out:
             self.process = subprocess.Popen(
                 command, stdin=subprocess.DEVNULL, stdout=out, stderr=subprocess.STDOUT
@@ -222,7 +230,7 @@ class Simulator:
                     "vardek-sim ended at start (status %d): %s"
                     % (self.process.returncode, self.output())
                 )
-            return os.path.islink(self.link) and b"\n" in (read_file(self.out_file) or b"")
+            return self.published() and b"\n" in (read_file(self.out_file) or b"")
 
         wait_until(ready, self.READY_SECONDS, "vardek-sim to be ready")
         return self
@@ -245,6 +253,25 @@ class Simulator:
         except subprocess.TimeoutExpired:
             self.process.kill()
             self.process.wait(timeout=5)
+
+
+class ConnectedSimulator(Simulator):
+    """vardek-sim connected to a listening Unix socket (--connect), as behind a QEMU
+    guest's telnet-mode UART."""
+
+    def __init__(self, scratch, socket_path, eeprom, args=(), name="sim"):
+        super().__init__(scratch, eeprom, args, name)
+        self.socket_path = socket_path
+
+    def port_args(self):
+        return ["--connect", self.socket_path]
+
+    def published(self):
+        return True
+
+    def received(self):
+        """Every byte the device received, in order."""
+        return b"".join(b for _, way, b in sim_log_traffic(self.log()) if way == "rx")
 
 
 def sim_log_events(text):

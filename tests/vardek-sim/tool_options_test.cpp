@@ -148,8 +148,8 @@ TEST_P(InvalidOptions, AreRefusedWithTheirReason) {
 INSTANTIATE_TEST_SUITE_P(
     ToolOptions, InvalidOptions,
     ::testing::Values(
-        InvalidCase{"Nothing", {}, "--link PATH is required"},
-        InvalidCase{"NoLink", {"--pace"}, "--link PATH is required"},
+        InvalidCase{"Nothing", {}, "one of --link PATH and --connect SOCKET is required"},
+        InvalidCase{"NoLink", {"--pace"}, "one of --link PATH and --connect SOCKET is required"},
         InvalidCase{"LinkWithoutValue", {"--link"}, "--link needs a value"},
         InvalidCase{"LinkEmpty", {"--link="}, "--link: unusable value \"\""},
         InvalidCase{

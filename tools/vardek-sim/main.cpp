@@ -13,6 +13,7 @@
 #include "vardek-sim/published_link.hpp"
 #include "vardek-sim/signal_watch.hpp"
 #include "vardek-sim/sim_loop.hpp"
+#include "vardek-sim/socket_loop.hpp"
 #include "vardek-sim/tool_error.hpp"
 #include "vardek-sim/tool_options.hpp"
 #include "vardek-sim/traffic_log.hpp"
@@ -39,6 +40,15 @@ int RunSimulator(const ToolOptions& options) {
       std::fprintf(stderr, "vardek-sim: %s\n", error.what());
     }
   });
+
+  if (options.connect) {
+    const int signal =
+        RunConnected(*options.connect, options.break_on, signals, device, clock, log);
+    std::string ending = "connection closed";
+    if (signal != 0) ending = "ended by signal " + std::to_string(signal);
+    log.Event(ending);
+    return 0;
+  }
 
   PseudoTerminal terminal;
   // Watching before unlocking: no open of the slave can go unseen.

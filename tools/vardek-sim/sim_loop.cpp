@@ -10,6 +10,7 @@
 #include <optional>
 #include <vector>
 
+#include "vardek-sim/poll_until_due.hpp"
 #include "vardek-sim/tool_error.hpp"
 
 namespace vardek {
@@ -45,18 +46,7 @@ int SimLoop::Run() {
         {watching_master ? terminal_.Master() : -1,
          static_cast<short>(POLLIN | (pending_.empty() ? 0 : POLLOUT)), 0},
     }};
-    std::optional<timespec> timeout;
-    if (const std::optional<Instant> next = device_.NextEventTime()) {
-      const auto left = std::max(DeviceClock::Clock::duration::zero(),
-                                 clock_.RealTime(*next) - DeviceClock::Clock::now());
-      const auto nanoseconds = std::chrono::duration_cast<std::chrono::nanoseconds>(left).count();
-      timeout = timespec{static_cast<time_t>(nanoseconds / 1'000'000'000),
-                         static_cast<long>(nanoseconds % 1'000'000'000)};
-    }
-    if (ppoll(watched.data(), watched.size(), timeout ? &*timeout : nullptr, nullptr) < 0) {
-      if (errno == EINTR) continue;
-      throw SystemError("poll");
-    }
+    if (!PollUntilDue(watched, device_.NextEventTime(), clock_)) continue;
 
     if (watched[0].revents != 0) {
       if (const int signal = signals_.Take(); signal != 0) return signal;

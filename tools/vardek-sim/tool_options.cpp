@@ -10,6 +10,7 @@ namespace vardek {
 namespace {
 
 constexpr std::string_view kHelp = R"(Usage: vardek-sim --link PATH [options]
+       vardek-sim --connect SOCKET [--break-on LETTER] [options]
 
 Offers a simulated VARDEK device on a pseudo-terminal. The slave side is published as a
 symbolic link at PATH; give PATH to vardek as a port (vardek --com1 PATH).
@@ -23,6 +24,12 @@ error.
 Options:
   --link PATH            where to publish the slave's path (required); an old symbolic
                          link there is replaced, any other file is left alone and refused
+  --connect SOCKET       instead of a pseudo-terminal, connect to the Unix socket of a
+                         QEMU telnet-mode chardev (server=on,telnet=on) joined to a
+                         guest's UART; prints SOCKET once connected, ends with status 0
+                         when QEMU closes the connection
+  --break-on LETTER      with --connect: the first time the command X, Y or Z arrives,
+                         a break goes out on the line ahead of the answer
   --eeprom FILE          the EEPROM contents: 64 decimal values from 0 to 255, one a line
                          (the DEK.VAR format); the file is rewritten (values ending in CR
                          LF, through a temporary file and a rename) after every write the
@@ -45,7 +52,7 @@ Options:
   --extra-after-ack TEXT bytes sent right after that reply
   --flood N              after every answer, N more bytes ("U")
   --line-fault KIND      refused: a pseudo-terminal cannot carry a break or a framing
-                         error (see docs/vardek-sim.md)
+                         error (see docs/vardek-sim.md; --break-on on a UART)
   --help                 this text
 
 TEXT may hold the escapes \r, \n, \t, \\ and \xHH. Options take their value as the next
@@ -143,6 +150,17 @@ ParsedCommandLine ParseCommandLine(std::span<const char* const> arguments) {
          options.link = value;
          return !value.empty();
        }},
+      {"--connect",
+       [&](std::string_view value) {
+         options.connect = std::string(value);
+         return !value.empty();
+       }},
+      {"--break-on",
+       [&](std::string_view value) {
+         if (value != "X" && value != "Y" && value != "Z") return false;
+         options.break_on = value.front();
+         return true;
+       }},
       {"--eeprom",
        [&](std::string_view value) {
          options.eeprom = std::string(value);
@@ -235,8 +253,12 @@ ParsedCommandLine ParseCommandLine(std::span<const char* const> arguments) {
       return result;
     }
   }
-  if (options.link.empty()) {
-    result.error = "--link PATH is required";
+  if (options.link.empty() == !options.connect) {
+    result.error = "one of --link PATH and --connect SOCKET is required";
+    return result;
+  }
+  if (options.break_on && !options.connect) {
+    result.error = "--break-on needs --connect: a pseudo-terminal cannot carry a break";
     return result;
   }
   result.options = options;

@@ -16,6 +16,11 @@ struct ToolOptions {
   std::optional<std::string> log;     // the traffic log
   // The faults and the timing asked for; unpaced (answers at once) unless --pace.
   SimDeviceOptions device;
+
+  // Instead of a pseudo-terminal: the telnet-mode socket of a guest's UART (--connect),
+  // and the command whose arrival sends a break there (--break-on).
+  std::optional<std::string> connect;
+  std::optional<char> break_on;
 };
 
 // The result of reading the command line: options to run with, a request for the
