@@ -6,9 +6,14 @@
 
 namespace vardek {
 
-CliReporter::CliReporter(LineHost& host, Progress& progress, const ProgramState& state,
-                         std::function<std::string(int)> port_label)
-    : host_(host), progress_(progress), state_(state), port_label_(std::move(port_label)) {}
+CliReporter::CliReporter(Host& host, Progress& progress, const ProgramState& state,
+                         std::function<std::string(int)> port_label,
+                         std::function<bool()> pending_signal)
+    : host_(host),
+      progress_(progress),
+      state_(state),
+      port_label_(std::move(port_label)),
+      pending_signal_(std::move(pending_signal)) {}
 
 // The same bound as the interactive program's pause, but over once the answer is in.
 void CliReporter::AwaitAnswer(int seconds, const std::function<bool()>& complete) {
@@ -71,7 +76,7 @@ void CliReporter::ByteDone(int index, std::int16_t value, bool confirmed) {
 }
 
 bool CliReporter::UpdateGoesOn() {
-  return !host_.PendingSignal() && host_.Serial().IsOpen();
+  return !pending_signal_() && host_.Serial().IsOpen();
 }
 
 }  // namespace vardek

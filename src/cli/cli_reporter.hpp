@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "cli/progress.hpp"
-#include "host/terminal/line_host.hpp"
+#include "host/host.hpp"
 #include "link/link_reporter.hpp"
 #include "model/program_state.hpp"
 
@@ -26,9 +26,10 @@ struct ByteResult {
 // signal has come or the port is gone for good.
 class CliReporter : public LinkReporter {
  public:
-  // `port_label` names COM1 or COM2 for the messages; `state` is the link's.
-  CliReporter(LineHost& host, Progress& progress, const ProgramState& state,
-              std::function<std::string(int)> port_label);
+  // `port_label` names COM1 or COM2 for the messages; `state` is the link's;
+  // `pending_signal` tells whether a signal has come that should stop an update.
+  CliReporter(Host& host, Progress& progress, const ProgramState& state,
+              std::function<std::string(int)> port_label, std::function<bool()> pending_signal);
 
   void AwaitAnswer(int seconds, const std::function<bool()>& complete) override;
 
@@ -61,10 +62,11 @@ class CliReporter : public LinkReporter {
   std::string SearchSummary() const;
 
  private:
-  LineHost& host_;
+  Host& host_;
   Progress& progress_;
   const ProgramState& state_;
   std::function<std::string(int)> port_label_;
+  std::function<bool()> pending_signal_;
   std::vector<ByteResult> bytes_;
   std::vector<std::string> probe_outcomes_;
 };

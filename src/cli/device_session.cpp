@@ -36,7 +36,9 @@ DeviceSession::DeviceSession(const CliRequest& request, Progress& progress)
     : request_(request),
       paths_(CommandPortPaths(request)),
       host_(paths_),
-      reporter_(host_, progress, state_, [this](int port) { return PortLabel(port); }) {}
+      reporter_(
+          host_, progress, state_, [this](int port) { return PortLabel(port); },
+          [this] { return host_.PendingSignal().has_value(); }) {}
 
 std::string DeviceSession::PortLabel(int port) const {
   if (request_.port) return *request_.port;

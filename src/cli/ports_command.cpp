@@ -19,7 +19,8 @@ bool AnswersAsVardek(const std::string& path) {
   LineHost host(PortPaths{path, ""});
   ProgramState state;
   Progress silent(false, false);
-  CliReporter reporter(host, silent, state, [&path](int) { return path; });
+  CliReporter reporter(
+      host, silent, state, [&path](int) { return path; }, [] { return false; });
   try {
     return ProbePort(state, host, 1, reporter);
   } catch (const FatalError&) {
