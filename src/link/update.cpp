@@ -57,12 +57,15 @@ bool Acknowledged(ProgramState& state, Host& host) {
 }
 
 // Sends the write command for `index` and waits for its acknowledgement, as often as the
-// front end sends a byte; whatever a refused try left behind is dropped before the next.
-// A port that does not open or a write that fails leaves the byte unconfirmed after the
-// usual wait.
+// front end sends a byte; whatever a refused try left behind is dropped before the next,
+// and there is no next try on a port that no longer opens. A port that does not open or
+// a write that fails leaves the byte unconfirmed after the usual wait.
 bool WriteConfirmed(ProgramState& state, Host& host, LinkReporter& reporter, std::size_t index) {
   for (int send = 0; send < reporter.SendsPerByte(); ++send) {
-    if (send > 0) DropInput(state, host);
+    if (send > 0) {
+      DropInput(state, host);
+      if (!host.Serial().IsOpen()) break;
+    }
     if (!host.Serial().IsOpen()) OpenPort(host, state.DevicePort);
     const bool sent =
         SendText(host, WriteCommand(static_cast<int>(index), state.WorkingImage[index]));
