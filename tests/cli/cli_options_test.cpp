@@ -28,8 +28,7 @@ TEST(CommandOfArguments, FindsTheFirstOperandPastOptionValues) {
       {{"DEK.VAR", "read"}, std::nullopt},  // the interactive program's usage error
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(CommandOfArguments(c.arguments), c.command)
-        << ::testing::PrintToString(c.arguments);
+    EXPECT_EQ(CommandOfArguments(c.arguments), c.command) << ::testing::PrintToString(c.arguments);
   }
 }
 
@@ -52,9 +51,8 @@ TEST(ParseCliArguments, ReadsAFileAndAssignmentsForSet) {
   ASSERT_TRUE(with_file.request) << with_file.error;
   EXPECT_EQ(with_file.request->file, "lab.var");
   EXPECT_TRUE(with_file.request->force);
-  EXPECT_EQ(with_file.request->assignments,
-            (std::vector<std::pair<std::string, std::string>>{{"dtmf1", "123"},
-                                                              {"centrale.freq", "425"}}));
+  EXPECT_EQ(with_file.request->assignments, (std::vector<std::pair<std::string, std::string>>{
+                                                {"dtmf1", "123"}, {"centrale.freq", "425"}}));
   const CliParse without = Parse({"set", "dtmf2="});
   ASSERT_TRUE(without.request) << without.error;
   EXPECT_EQ(without.request->file, "DEK.VAR");

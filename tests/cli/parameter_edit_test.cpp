@@ -11,7 +11,8 @@ namespace {
 // numeric area distinct, so a change to the wrong byte shows.
 ParameterImage SampleImage() {
   ParameterImage image{};
-  for (std::size_t i = 0; i < 26; ++i) image[i] = static_cast<std::int16_t>(i % 2 == 0 ? 100 + i : 0);
+  for (std::size_t i = 0; i < 26; ++i)
+    image[i] = static_cast<std::int16_t>(i % 2 == 0 ? 100 + i : 0);
   image[0] = 1000 & 0xFF;
   image[1] = 1000 >> 8;
   const std::int16_t dtmf1[] = {5, 5, 5, 1, 2, 3, 4};
@@ -64,10 +65,14 @@ TEST(ShownFields, AreTheFormsTextsInFormOrder) {
 
 TEST(RefusalOf, AcceptsWhatTheFormAccepts) {
   const std::vector<std::tuple<const char*, const char*, bool>> accepted = {
-      {"centrale.toff1", "10", false},   {"centrale.toff1", "2000", false},
-      {"centrale.toff1", "0010", false}, {"libero.toff1", "9000", false},
-      {"centrale.freq", "999", true},    {"centrale.toff1", "0", true},
-      {"dtmf1", "", false},              {"dtmf1", "1234567890*#ABCDabc", false},
+      {"centrale.toff1", "10", false},
+      {"centrale.toff1", "2000", false},
+      {"centrale.toff1", "0010", false},
+      {"libero.toff1", "9000", false},
+      {"centrale.freq", "999", true},
+      {"centrale.toff1", "0", true},
+      {"dtmf1", "", false},
+      {"dtmf1", "1234567890*#ABCDabc", false},
       {"dtmf2", "12345678901234567", false},
   };
   for (const auto& [name, value, force] : accepted) {
