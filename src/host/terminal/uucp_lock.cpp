@@ -5,10 +5,11 @@
 #include <algorithm>
 #include <cerrno>
 #include <charconv>
+#include <cstdint>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
+#include <limits>
 
 namespace vardek {
 namespace {
@@ -69,7 +70,10 @@ std::optional<pid_t> UucpLockOwner(std::string_view text) {
     const char* begin = text.data() + (first - text.begin());
     const char* end = text.data() + (digits_end - text.begin());
     if (std::from_chars(begin, end, pid).ec != std::errc()) return std::nullopt;
-  } else if (text.size() == sizeof(std::int32_t)) {
+  } else if (text.size() == sizeof(std::int32_t) &&
+             std::any_of(text.begin(), text.end(),
+                         [&](char c) { return (c < ' ' || c > '~') && !is_blank(c); })) {
+    // Binary only when it is no text: "abc\n" is a damaged ASCII file, not a number.
     std::int32_t binary = 0;
     std::memcpy(&binary, text.data(), sizeof binary);
     pid = binary;
