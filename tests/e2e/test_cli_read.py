@@ -3,6 +3,8 @@ vardek-sim, with no terminal at all."""
 
 import fcntl
 import os
+import pty
+import subprocess
 import time
 
 import cli_harness
@@ -30,6 +32,36 @@ class ReadTest(cli_harness.CliCase):
         self.assertEqual((result.status, result.stdout, result.stderr), (0, b"", ""), result)
         self.assertEqual(harness.read_file(self.scratch.file("backup.var")),
                          format_param_file(SAMPLE_IMAGE))
+
+    def test_progress_is_one_line_rewritten_in_place_on_a_terminal(self):
+        sim = self.simulator(SAMPLE_IMAGE)
+        master, slave = pty.openpty()
+        try:
+            process = subprocess.Popen(
+                [harness.VARDEK, "read", "--port", sim.link], cwd=self.scratch.path,
+                env=cli_harness.cli_env(), stdin=subprocess.DEVNULL, stdout=subprocess.PIPE,
+                stderr=slave, start_new_session=True)
+            os.close(slave)
+            slave = None
+            out, _ = process.communicate(timeout=cli_harness.RUN_SECONDS)
+            shown = b""
+            while True:
+                try:
+                    chunk = os.read(master, 4096)
+                except OSError:
+                    break
+                if not chunk:
+                    break
+                shown += chunk
+        finally:
+            os.close(master)
+            if slave is not None:
+                os.close(slave)
+        self.assertEqual((process.returncode, out), (0, format_param_file(SAMPLE_IMAGE)))
+        steps = shown.split(b"\r")
+        self.assertGreater(len(steps), 3, shown)
+        self.assertTrue(all(step.endswith(b"\x1b[K") for step in steps[1:-1]), shown)
+        self.assertEqual(shown.count(b"\n"), 1, "one line, ended once: %r" % shown)
 
     def test_two_bad_checksums_then_a_good_one_is_read(self):
         sim = self.simulator(SAMPLE_IMAGE, ["--wrong-checksum", "2"])
