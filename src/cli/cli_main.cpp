@@ -62,6 +62,7 @@ int RunCommandLine(std::span<const std::string_view> arguments) {
     Message(FatalText(error));
     return cli_status::kFailure;
   } catch (const TerminationRequested& request_to_end) {
+    Message("interrotto dal segnale " + std::to_string(request_to_end.Signal()));
     return cli_status::kSignalBase + request_to_end.Signal();
   } catch (const std::exception& error) {
     Message(std::string("errore interno: ") + error.what());

@@ -10,6 +10,10 @@ namespace vardek {
 class Progress {
  public:
   Progress(bool enabled, bool in_place) : enabled_(enabled), in_place_(in_place) {}
+  // A command that fails leaves no half line before its message.
+  ~Progress() { Finish(); }
+  Progress(const Progress&) = delete;
+  Progress& operator=(const Progress&) = delete;
   // Progress on stderr as the terminal (or not) and `quiet` decide.
   static Progress ForStderr(bool quiet);
 
