@@ -26,6 +26,17 @@ class ReadTest(cli_harness.CliCase):
         self.assertEqual(cli_harness.sim_requests(sim, b"Y"), 1)
         self.assertIn("Checksum dati corretta", result.stderr)
 
+    def test_runs_with_no_terminal_and_a_bare_environment(self):
+        """As under cron: no TERM, no locale, no HOME, no controlling terminal."""
+        sim = self.simulator(SAMPLE_IMAGE)
+        process = subprocess.run(
+            [harness.VARDEK, "read", "--port", sim.link], cwd=self.scratch.path,
+            env={"PATH": "/usr/bin:/bin"}, stdin=subprocess.DEVNULL, capture_output=True,
+            start_new_session=True, timeout=cli_harness.RUN_SECONDS)
+        self.assertEqual(process.returncode, 0, process.stderr)
+        self.assertEqual(process.stdout, format_param_file(SAMPLE_IMAGE))
+        self.assertNotIn(b"\x1b", process.stderr, "no terminal control on a pipe")
+
     def test_saves_to_a_file_and_is_quiet_with_q(self):
         sim = self.simulator(SAMPLE_IMAGE)
         result = self.vardek("-q", "read", "-o", "backup.var", "--port", sim.link)

@@ -1,13 +1,17 @@
 #include "host/terminal/uucp_lock.hpp"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <stdlib.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+
+#include "host/terminal/posix_serial_line.hpp"
 
 namespace vardek {
 namespace {
@@ -88,6 +92,34 @@ TEST_F(LockFolder, StaleUnreadableAndForeignFilesAreIgnored) {
   for (const char* path : {"/dev/ttyS0", "/dev/ttyS1", "/dev/ttyS2", "/dev/ttyS3", "/dev/ttyS4"}) {
     EXPECT_EQ(Live(path), std::nullopt) << path;
   }
+}
+
+// The serial line both modes use refuses a port a live UUCP lock names, without opening
+// it, and takes it once the lock is stale.
+TEST(PosixSerialLineUucpLock, ALiveLockRefusesThePortAndAStaleOneDoesNot) {
+  const std::string folder = "/run/lock";
+  if (::access(folder.c_str(), W_OK) != 0) GTEST_SKIP() << folder << " is not writable";
+  const int master = posix_openpt(O_RDWR | O_NOCTTY | O_NONBLOCK);
+  ASSERT_GE(master, 0);
+  ASSERT_EQ(grantpt(master), 0);
+  ASSERT_EQ(unlockpt(master), 0);
+  const std::string slave = ptsname(master);
+  std::string name = slave.substr(std::string("/dev/").size());
+  std::replace(name.begin(), name.end(), '/', '_');
+  const fs::path lock = fs::path(folder) / ("LCK.." + name);
+
+  std::ofstream(lock) << "      " << ::getpid() << "\n";
+  PosixSerialLine line(PortPaths{slave, ""});
+  const PortOpenResult refused = line.Open(1);
+  EXPECT_FALSE(refused.opened);
+  EXPECT_EQ(refused.cause, "in uso, file di blocco del processo " + std::to_string(::getpid()));
+
+  std::ofstream(lock) << "      " << GonePid() << "\n";
+  EXPECT_TRUE(line.Open(1).opened);
+  line.Close();
+  EXPECT_TRUE(fs::exists(lock)) << "another program's lock file is left alone";
+  fs::remove(lock);
+  ::close(master);
 }
 
 }  // namespace
