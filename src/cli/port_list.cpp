@@ -112,7 +112,8 @@ std::vector<ListedPort> ListPorts(const PortRoots& roots, const PortPaths& com_p
   const std::string com2 = Canonical(com_paths.com2);
   for (const std::string* mapped : {&com_paths.com1, &com_paths.com2}) {
     const std::string device = Canonical(*mapped);
-    if (device.empty()) continue;
+    // A ttyS, ttyUSB or ttyACM that is not listed has been looked at and left out.
+    if (device.empty() || IsPortName(fs::path(device).filename().string())) continue;
     const bool listed = std::any_of(ports.begin(), ports.end(), [&](const ListedPort& port) {
       return Canonical(port.Device()) == device;
     });

@@ -28,7 +28,8 @@ struct ListedPort {
 
 // The /dev/serial/by-id links with their targets, then the ttyS, ttyUSB and ttyACM
 // devices that exist with a driver behind them (a ttyS also with a UART the driver
-// knows), then COM1 and COM2 when they are mapped to a device not listed yet. Marks COM1,
+// knows), then COM1 and COM2 when they are mapped to a device of another kind (a
+// pseudo-terminal) not listed yet. Marks COM1,
 // COM2 and ports in use (an flock held, TIOCEXCL, a live UUCP lock). Sends nothing.
 std::vector<ListedPort> ListPorts(const PortRoots& roots, const PortPaths& com_paths);
 

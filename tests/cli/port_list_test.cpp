@@ -78,6 +78,9 @@ TEST_F(PortListTest, ListsLinksAndDevicesWithADriverAndMarksThem) {
 
 TEST_F(PortListTest, AMachineWithoutPortsListsNone) {
   EXPECT_TRUE(ListPorts(roots_, PortPaths{Dev("ttyS0"), Dev("ttyS1")}).empty());
+  // A ttyS with no UART behind it stays out, also as COM1.
+  Device("ttyS0", true);
+  EXPECT_TRUE(ListPorts(roots_, PortPaths{Dev("ttyS0"), ""}).empty());
   fs::remove_all(root_ / "dev");
   EXPECT_TRUE(ListPorts(roots_, PortPaths{"", ""}).empty());
 }
