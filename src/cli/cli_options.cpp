@@ -178,17 +178,18 @@ CliParse ParseCliArguments(std::span<const std::string_view> arguments) {
   for (;;) {
     const int option = getopt_long(argc, argv.data(), ":o:q", kLongOptions, nullptr);
     if (option == -1) break;
+    // The option as given: a short one by its letter, a long one by its name, an
+    // unknown long one as it stands.
+    const auto given = [&] {
+      if (optopt == 0) return std::string(argv[optind - 1]);
+      if (optopt < kHelp) return std::string("-") + static_cast<char>(optopt);
+      return OptionText(optopt);
+    };
     if (option == '?') {
-      const std::string given =
-          optopt != 0 ? std::string("-") + static_cast<char>(optopt) : argv[optind - 1];
-      return Error("opzione sconosciuta: " + given);
+      if (optopt >= kHelp) return Error("l'opzione " + given() + " non prende valori");
+      return Error("opzione sconosciuta: " + given());
     }
-    if (option == ':') {
-      const std::string given = optopt != 0 && optopt < 0x100
-                                    ? std::string("-") + static_cast<char>(optopt)
-                                    : OptionText(optopt);
-      return Error("manca il valore dopo " + given);
-    }
+    if (option == ':') return Error("manca il valore dopo " + given());
     options.emplace_back(option, optarg != nullptr ? optarg : "");
   }
   // getopt_long has moved the operands behind the options in argv, not in storage.

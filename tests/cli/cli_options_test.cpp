@@ -82,6 +82,7 @@ TEST(ParseCliArguments, RefusesWhatTheCommandDoesNotTake) {
       {"read", "-o"},
       {"read", "--port"},
       {"read", "--port="},
+      {"show", "--json=yes"},
       {"read", "--wait", "x"},
       {"read", "--wait", "-1"},
       {"read", "--wait", "inf"},
@@ -98,6 +99,20 @@ TEST(ParseCliArguments, RefusesWhatTheCommandDoesNotTake) {
     const CliParse parse = Parse(arguments);
     EXPECT_FALSE(parse.request) << ::testing::PrintToString(arguments);
     EXPECT_FALSE(parse.error.empty()) << ::testing::PrintToString(arguments);
+  }
+}
+
+TEST(ParseCliArguments, NamesTheOptionAsGiven) {
+  const std::vector<std::pair<std::vector<std::string_view>, std::string>> cases = {
+      {{"read", "--bogus"}, "opzione sconosciuta: --bogus"},
+      {{"read", "-z"}, "opzione sconosciuta: -z"},
+      {{"show", "--json=yes"}, "l'opzione --json non prende valori"},
+      {{"read", "-o"}, "manca il valore dopo -o"},
+      {{"read", "--log"}, "manca il valore dopo --log"},
+      {{"diff", "-q"}, "l'opzione -q non vale per il comando diff"},
+  };
+  for (const auto& [arguments, error] : cases) {
+    EXPECT_EQ(Parse(arguments).error, error) << ::testing::PrintToString(arguments);
   }
 }
 
