@@ -150,16 +150,13 @@ int StatusOf(const WriteOutcome& outcome) {
 int RunWrite(const CliRequest& request) {
   const ParameterImage file = LoadImageFile(request.file);
   // The log is opened before anything is sent, so a log that cannot be kept stops the run.
-  WriteLog log;
-  std::optional<WriteLog> opened_log;
-  if (request.log) opened_log.emplace(*request.log, std::string());
-  WriteLog& used_log = opened_log ? *opened_log : log;
+  WriteLog log(request.log);
 
   Progress progress = Progress::ForStderr(request.quiet);
   DeviceSession session(request, progress);
   session.Connect();
   session.ReadOut();
-  used_log.SetPort(session.PortPath());
+  log.SetPort(session.PortPath());
   session.State().WorkingImage = file;
 
   WriteOutcome outcome;
@@ -173,9 +170,9 @@ int RunWrite(const CliRequest& request) {
     // The fresh read-out has just shown that the device holds FILE.
     progress.Finish();
     outcome.verify = "match";
-    used_log.Verify(*outcome.verify);
+    log.Verify(*outcome.verify);
   } else {
-    Update(request, session, progress, used_log, outcome);
+    Update(request, session, progress, log, outcome);
     progress.Finish();
     ReportOnStderr(progress, outcome);
     outcome.status = StatusOf(outcome);

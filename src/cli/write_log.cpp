@@ -26,11 +26,12 @@ std::string IsoTimeNow() {
   return text;
 }
 
-WriteLog::WriteLog(const std::string& path, std::string port) : port_(std::move(port)) {
-  fd_ = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0666);
+WriteLog::WriteLog(const std::optional<std::string>& path) {
+  if (!path) return;
+  fd_ = ::open(path->c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0666);
   if (fd_ < 0) {
     std::string message = "registro non apribile: ";
-    message += path;
+    message += *path;
     message += " (";
     message += std::strerror(errno);
     message += ")";

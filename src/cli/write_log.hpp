@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -11,9 +12,9 @@ namespace vardek {
 // record. Without a path it records nothing.
 class WriteLog {
  public:
-  // Opens (creating) the log for appending. Throws CliFailure (status 1) when it cannot.
-  WriteLog(const std::string& path, std::string port);
-  WriteLog() = default;
+  // Opens (creating) the log at `path` for appending, if a path is given. Throws
+  // CliFailure (status 1) when it cannot.
+  explicit WriteLog(const std::optional<std::string>& path);
   ~WriteLog();
   WriteLog(const WriteLog&) = delete;
   WriteLog& operator=(const WriteLog&) = delete;
