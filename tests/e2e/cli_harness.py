@@ -7,6 +7,7 @@ Each run has stdin from /dev/null, stdout and stderr as pipes, TERM unset, its o
 
 import json
 import os
+import resource
 import subprocess
 import sys
 import time
@@ -19,11 +20,14 @@ RUN_SECONDS = 60
 
 
 class Result:
-    def __init__(self, status, stdout, stderr, seconds):
+    def __init__(self, status, stdout, stderr, seconds, cpu_seconds):
         self.status = status
         self.stdout = stdout
         self.stderr = stderr.decode("utf-8", "replace")
         self.seconds = seconds
+        # vardek's user and system time: the tests run one vardek at a time, and the
+        # simulators are reaped only at their stop.
+        self.cpu_seconds = cpu_seconds
 
     def json(self):
         return json.loads(self.stdout.decode("utf-8"))
@@ -51,14 +55,20 @@ def start(scratch, args, env=None):
         start_new_session=True)
 
 
-def finish(process, started, timeout=RUN_SECONDS):
+def children_cpu_seconds():
+    usage = resource.getrusage(resource.RUSAGE_CHILDREN)
+    return usage.ru_utime + usage.ru_stime
+
+
+def finish(process, started, timeout=RUN_SECONDS, cpu_before=None):
     try:
         out, err = process.communicate(timeout=timeout)
     except subprocess.TimeoutExpired:
         process.kill()
         out, err = process.communicate()
         raise AssertionError("vardek did not end within %d s: %r" % (timeout, err[-2000:]))
-    return Result(process.returncode, out, err, time.monotonic() - started)
+    cpu = children_cpu_seconds() - cpu_before if cpu_before is not None else None
+    return Result(process.returncode, out, err, time.monotonic() - started, cpu)
 
 
 def sim_requests(sim, byte):
@@ -75,8 +85,9 @@ def log_lines(path):
 
 class CliCase(harness.Case):
     def vardek(self, *args, env=None, timeout=RUN_SECONDS):
+        cpu_before = children_cpu_seconds()
         started = time.monotonic()
-        return finish(start(self.scratch, args, env), started, timeout)
+        return finish(start(self.scratch, args, env), started, timeout, cpu_before)
 
     def start_vardek(self, *args, env=None):
         return start(self.scratch, args, env), time.monotonic()

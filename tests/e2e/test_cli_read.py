@@ -155,10 +155,11 @@ class ReadTest(cli_harness.CliCase):
         self.assertEqual(result.status, 0, result)
         self.assertEqual(result.stdout, format_param_file(SAMPLE_IMAGE))
 
-        result = self.vardek("read", "--port", "/nonexistent/never", "--wait", "0.3")
+        result = self.vardek("read", "--port", "/nonexistent/never", "--wait", "3")
         self.assertEqual(result.status, 1, result)
-        self.assertGreaterEqual(result.seconds, 0.3)
-        self.assertLess(result.seconds, 5)
+        self.assertGreaterEqual(result.seconds, 3)
+        self.assertLess(result.seconds, 8)
+        self.assertLess(result.cpu_seconds, 0.05 * result.seconds, "no busy waiting")
 
     def test_a_signal_during_the_read_out_ends_it_with_the_port_released(self):
         sim = self.simulator(SAMPLE_IMAGE, ["--pace"])

@@ -141,6 +141,8 @@ class WriteTest(cli_harness.CliCase):
                     [sim.link, "verify", "match"],
                 ])
                 self.assertIn("scrittura non confermata agli indici: 3 30", result.stderr)
+                # Twenty seconds of acknowledgement waits, asleep in poll(2).
+                self.assertLess(result.cpu_seconds, 0.05 * result.seconds, result)
                 sim.stop()
 
     def test_a_device_pulled_out_mid_write_leaves_a_true_log(self):
