@@ -126,8 +126,10 @@ class WriteTest(cli_harness.CliCase):
         file_image = list(device_image())
         file_image[3], file_image[30] = SAMPLE_IMAGE[3], SAMPLE_IMAGE[30]
         self.write_dek_var(format_param_file(file_image))
-        cases = [("no reply", ["--reply-byte", "-1"]), ("a wrong reply byte", ["--reply-byte", "21"])]
-        for name, sim_args in cases:
+        # A missing reply costs each try its 5-second wait; a wrong one is refused at once.
+        cases = [("no reply", ["--reply-byte", "-1"], True),
+                 ("a wrong reply byte", ["--reply-byte", "21"], False)]
+        for name, sim_args, waits in cases:
             with self.subTest(name):
                 if os.path.exists(self.log):
                     os.remove(self.log)
@@ -141,8 +143,12 @@ class WriteTest(cli_harness.CliCase):
                     [sim.link, "verify", "match"],
                 ])
                 self.assertIn("scrittura non confermata agli indici: 3 30", result.stderr)
-                # Twenty seconds of acknowledgement waits, asleep in poll(2).
-                self.assertLess(result.cpu_seconds, 0.05 * result.seconds, result)
+                if waits:
+                    # Twenty seconds of acknowledgement waits, asleep in poll(2).
+                    self.assertGreater(result.seconds, 20, result)
+                    self.assertLess(result.cpu_seconds, 0.05 * result.seconds, result)
+                else:
+                    self.assertLess(result.seconds, 5, result)
                 sim.stop()
 
     def test_a_device_pulled_out_mid_write_leaves_a_true_log(self):
