@@ -9,6 +9,7 @@
 #include "cli/device_session.hpp"
 #include "cli/image_files.hpp"
 #include "cli/write_log.hpp"
+#include "host/fatal_error.hpp"
 #include "link/update.hpp"
 
 namespace vardek {
@@ -106,7 +107,14 @@ void Update(const CliRequest& request, DeviceSession& session, Progress& progres
   if (outcome.signal || request.no_verify) {
     outcome.verify = "skipped";
   } else {
-    Verify(session, progress, outcome);
+    try {
+      Verify(session, progress, outcome);
+    } catch (const TerminationRequested& request_to_end) {
+      // The bytes are written; the record says the verify did not finish.
+      outcome.signal = request_to_end.Signal();
+      outcome.verify = "skipped";
+      outcome.verify_differences.clear();
+    }
   }
   log.Verify(*outcome.verify);
 }

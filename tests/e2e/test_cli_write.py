@@ -192,6 +192,17 @@ class WriteTest(cli_harness.CliCase):
                 self.assertEqual(sim_requests(sim, b"Y"), 1, "no verify after a signal")
                 sim.stop()
 
+    def test_a_signal_during_the_verify_ends_it_with_a_true_record(self):
+        sim = self.simulator(device_image(), ["--pace"])
+        process, started = self.start_vardek("write", "--log", self.log, "--port", sim.link)
+        harness.wait_until(lambda: sim_requests(sim, b"Y") == 2, 20, "the verify's request")
+        process.send_signal(signal.SIGTERM)
+        result = cli_harness.finish(process, started)
+        self.assertEqual(result.status, 128 + signal.SIGTERM, result)
+        self.assertEqual([line[-1] for line in log_lines(self.log)],
+                         ["ack", "ack", "ack", "skipped"])
+        self.assertIn("indici confermati: 3 30 63", result.stderr)
+
     def test_a_log_that_cannot_be_opened_stops_the_run_before_anything_is_sent(self):
         sim = self.simulator(device_image())
         result = self.vardek("write", "--log", self.scratch.path, "--port", sim.link)
