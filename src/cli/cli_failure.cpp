@@ -4,8 +4,15 @@ namespace vardek {
 
 std::string FatalText(const FatalError& error) {
   std::string text = error.Message();
-  if (!error.Subject().empty()) text += ": " + error.Subject();
-  if (!error.Detail().empty()) text += " (" + error.Detail() + ")";
+  if (!error.Subject().empty()) {
+    text += ": ";
+    text += error.Subject();
+  }
+  if (!error.Detail().empty()) {
+    text += " (";
+    text += error.Detail();
+    text += ')';
+  }
   return text;
 }
 

@@ -28,7 +28,11 @@ void CliReporter::ProbeBegins(int port) {
 void CliReporter::PortUnavailable(int port, const std::string& cause) {
   std::string outcome = port_label_(port);
   outcome += ": periferica non disponibile";
-  if (!cause.empty()) outcome += " (" + cause + ")";
+  if (!cause.empty()) {
+    outcome += " (";
+    outcome += cause;
+    outcome += ')';
+  }
   probe_outcomes_.back() = outcome;
 }
 

@@ -80,7 +80,9 @@ std::vector<ShownField> ShownFields(const ParameterImage& image) {
     field.value = Trimmed(state.FieldTable[static_cast<std::size_t>(number)].Text);
     field.unit = help.unit;
     if (help.IsNumber()) {
-      field.range = std::to_string(help.min) + "-" + std::to_string(help.max);
+      field.range = std::to_string(help.min);
+      field.range += '-';
+      field.range += std::to_string(help.max);
       field.min = help.min;
       field.max = help.max;
     } else {
