@@ -58,12 +58,20 @@ void CliReporter::ReadoutChecked(bool checksum_ok) {
   progress_.Step(checksum_ok ? "Checksum dati corretta" : "Checksum dati errata");
 }
 
-void CliReporter::ByteSending(int index, std::int16_t value) {
+namespace {
+
+std::string ByteText(int index, std::int16_t value) {
   std::string text = "Aggiorna ind. ";
   text += std::to_string(index);
   text += " dato ";
   text += std::to_string(value);
-  progress_.Step(text);
+  return text;
+}
+
+}  // namespace
+
+void CliReporter::ByteSending(int index, std::int16_t value) {
+  progress_.Step(ByteText(index, value));
 }
 
 void CliReporter::ByteDone(int index, std::int16_t value, bool confirmed) {
@@ -71,10 +79,7 @@ void CliReporter::ByteDone(int index, std::int16_t value, bool confirmed) {
                           confirmed};
   bytes_.push_back(result);
   if (on_byte) on_byte(result);
-  std::string text = "Aggiorna ind. ";
-  text += std::to_string(index);
-  text += " dato ";
-  text += std::to_string(value);
+  std::string text = ByteText(index, value);
   text += confirmed ? ": scrittura confermata" : ": mancata conferma";
   progress_.Step(text);
 }

@@ -8,12 +8,6 @@
 namespace vardek {
 namespace {
 
-std::string_view Trimmed(std::string_view text) {
-  const std::size_t start = text.find_first_not_of(' ');
-  if (start == std::string_view::npos) return {};
-  return text.substr(start, text.find_last_not_of(' ') - start + 1);
-}
-
 int NumberAt(std::string_view text) {
   int value = 0;
   std::from_chars(text.data(), text.data() + text.size(), value);
@@ -21,6 +15,12 @@ int NumberAt(std::string_view text) {
 }
 
 }  // namespace
+
+std::string_view TrimmedBlanks(std::string_view text) {
+  const std::size_t start = text.find_first_not_of(' ');
+  if (start == std::string_view::npos) return {};
+  return text.substr(start, text.find_last_not_of(' ') - start + 1);
+}
 
 std::optional<int> FieldNumberOfName(std::string_view name) {
   for (int i = 0; i < kFieldNameCount; ++i) {
@@ -43,8 +43,8 @@ FieldHelp HelpOfField(int number) {
   const std::size_t open = prompt.find('(');
   const std::size_t close = prompt.find(')', open);
   FieldHelp help;
-  help.label = Trimmed(prompt.substr(0, open));
-  const std::string_view inside = Trimmed(prompt.substr(open + 1, close - open - 1));
+  help.label = TrimmedBlanks(prompt.substr(0, open));
+  const std::string_view inside = TrimmedBlanks(prompt.substr(open + 1, close - open - 1));
   const std::size_t dash = inside.find(" - ");
   if (dash == std::string_view::npos) {
     help.accepts = inside;
@@ -54,7 +54,7 @@ FieldHelp HelpOfField(int number) {
   const std::string_view rest = inside.substr(dash + 3);
   const std::size_t blank = rest.find(' ');
   help.max = NumberAt(rest.substr(0, blank));
-  help.unit = Trimmed(rest.substr(blank + 1));
+  help.unit = TrimmedBlanks(rest.substr(blank + 1));
   return help;
 }
 

@@ -32,6 +32,9 @@ struct FieldHelp {
   bool IsNumber() const { return accepts.empty(); }
 };
 
+// `text` without the blanks before and after it.
+std::string_view TrimmedBlanks(std::string_view text);
+
 // Field `number` (1 to 15) as its help row describes it.
 FieldHelp HelpOfField(int number);
 

@@ -11,12 +11,6 @@
 namespace vardek {
 namespace {
 
-std::string Trimmed(const std::string& text) {
-  const std::size_t start = text.find_first_not_of(' ');
-  if (start == std::string::npos) return {};
-  return text.substr(start, text.find_last_not_of(' ') - start + 1);
-}
-
 ProgramState DecodedState(const ParameterImage& image) {
   ProgramState state;
   state.WorkingImage = image;
@@ -77,7 +71,7 @@ std::vector<ShownField> ShownFields(const ParameterImage& image) {
     ShownField field;
     field.name = kFieldNames[number - 1];
     field.label = help.label;
-    field.value = Trimmed(state.FieldTable[static_cast<std::size_t>(number)].Text);
+    field.value = TrimmedBlanks(state.FieldTable[static_cast<std::size_t>(number)].Text);
     field.unit = help.unit;
     if (help.IsNumber()) {
       field.range = std::to_string(help.min);
