@@ -12,6 +12,9 @@
 #include "app/command_line.hpp"
 #include "app/driver.hpp"
 #include "app/fatal_report.hpp"
+#include "cli/cli_main.hpp"
+#include "cli/cli_options.hpp"
+#include "cli/cli_usage.hpp"
 #include "host/fatal_error.hpp"
 #include "host/terminal/terminal_host.hpp"
 #include "model/program_state.hpp"
@@ -59,10 +62,13 @@ int Run(const vardek::PortPaths& paths) {
 int main(int argc, char** argv) {
   // argv[0] is the program's name; a program started with an empty argv has none.
   const std::vector<std::string_view> arguments(argc > 0 ? argv + 1 : argv, argv + argc);
+  // A command as the first operand selects the command-line mode, which never starts
+  // curses.
+  if (vardek::CommandOfArguments(arguments)) return vardek::RunCommandLine(arguments);
   const vardek::CommandLine command_line = vardek::ParseCommandLine(arguments);
   switch (command_line.action) {
     case vardek::CommandLine::Action::kHelp:
-      std::cout << vardek::UsageText();
+      std::cout << vardek::UsageText() << vardek::CommandsOverview();
       return 0;
     case vardek::CommandLine::Action::kVersion:
       std::cout << "vardek " VARDEK_VERSION "\n";

@@ -3,7 +3,7 @@
 #include <string>
 #include <string_view>
 
-#include "host/pause.hpp"
+#include "link/screen_reporter.hpp"
 #include "link/serial_port.hpp"
 
 namespace vardek {
@@ -12,49 +12,45 @@ namespace {
 
 constexpr std::string_view kProbeCommand = "X";
 constexpr std::string_view kProbeReply = "Err.";
+constexpr int kProbeWaitSeconds = 2;
 
-// The row shown for a port that cannot be opened, with the system's cause when it gave
-// one, kept to one screen row.
-std::string UnavailableText(const std::string& cause) {
-  std::string text = "         Periferica non disponibile";
-  if (!cause.empty()) text += " (" + cause + ")";
-  if (text.size() > TextScreen::kColumns) text.resize(TextScreen::kColumns);
-  return text;
-}
+}  // namespace
 
-// True when the device on COM`port` answered the probe. A port that cannot be opened
-// is shown as unavailable and counts as absent.
-bool Probe(ProgramState& state, Host& host, int port) {
+bool ProbePort(ProgramState& state, Host& host, int port, LinkReporter& reporter) {
   const PortOpenResult open = OpenPort(host, port);
   if (!open.opened) {
-    host.Screen().PrintLine(UnavailableText(open.cause));
+    reporter.PortUnavailable(port, open.cause);
     return false;
   }
   DiscardInput(state, host);
   // A probe that could not be sent gets no reply: the port counts as absent.
   SendText(host, kProbeCommand);
-  Pause(host, 2);
+  // The answer is decided once as many bytes as "Err." has have come.
+  reporter.AwaitAnswer(kProbeWaitSeconds, [&host] {
+    return WaitingCount(host) >= kProbeReply.size() || PendingFault(host) != PortFault::kNone;
+  });
   state.ReplyText = ReadWaiting(host);
   ClosePort(host);
   return state.ReplyText.starts_with(kProbeReply);
 }
 
-}  // namespace
-
-void FindDevice(ProgramState& state, Host& host) {
-  TextScreen& screen = host.Screen();
-  screen.ClearRegion();
+void FindDevice(ProgramState& state, Host& host, LinkReporter& reporter) {
+  reporter.SearchBegins();
   state.DevicePort = 0;
   ClosePort(host);
   for (const int port : {1, 2}) {
-    screen.PrintLine("Ricerca VARDEK su " + PortName(port) + ": ");
-    if (Probe(state, host, port)) {
-      screen.PrintLine("         VARDEK trovato");
+    reporter.ProbeBegins(port);
+    if (ProbePort(state, host, port, reporter)) {
+      reporter.DeviceFound(port);
       state.DevicePort = static_cast<std::int16_t>(port);
     }
   }
-  if (state.DevicePort == 0) screen.PrintLine("          Nessuna risposta ricevuta");
-  Pause(host, 2);
+  reporter.SearchEnds(state.DevicePort);
+}
+
+void FindDevice(ProgramState& state, Host& host) {
+  ScreenReporter reporter(host);
+  FindDevice(state, host, reporter);
 }
 
 }  // namespace vardek

@@ -6,8 +6,8 @@
 #include <string_view>
 
 #include "host/fatal_error.hpp"
-#include "host/pause.hpp"
 #include "link/line_value.hpp"
+#include "link/screen_reporter.hpp"
 #include "link/serial_port.hpp"
 #include "model/image_layout.hpp"
 
@@ -18,6 +18,8 @@ namespace {
 constexpr std::string_view kReadCommand = "Y";
 constexpr std::size_t kChecksumIndex = kEepromSize;
 constexpr std::int16_t kMaxFailedTries = 2;
+constexpr int kRequestWaitSeconds = 2;
+constexpr std::uint8_t kCarriageReturn = 13;
 
 // The longest a line may take to arrive once the read-out asks for it. The device
 // sends a whole read-out in under 1.5 seconds at 2400 baud, so a line this late means
@@ -50,14 +52,13 @@ std::int16_t ImageChecksum(const ParameterImage& image) {
 
 }  // namespace
 
-void ReadDeviceImage(ProgramState& state, Host& host) {
-  TextScreen& screen = host.Screen();
+void ReadDeviceImage(ProgramState& state, Host& host, LinkReporter& reporter) {
   ClosePort(host);
   state.ChecksumOk = 0;
   state.FailedTries = 0;
   do {
     if (state.DevicePort == 0) return;
-    screen.PrintLine("Richiesta dati Eeprom");
+    reporter.ReadoutRequested();
     const PortOpenResult open = OpenPort(host, state.DevicePort);
     if (!open.opened) {
       throw FatalError("Periferica non disponibile", PortName(state.DevicePort), open.cause);
@@ -65,23 +66,32 @@ void ReadDeviceImage(ProgramState& state, Host& host) {
     DiscardInput(state, host);
     // A request that could not be sent gets no lines, and the try fails.
     SendText(host, kReadCommand);
-    Pause(host, 2);
-    screen.PrintLine(" Attesa dati");
+    // The answer has begun in earnest once its first line is complete.
+    reporter.AwaitAnswer(kRequestWaitSeconds, [&host] {
+      return host.Serial().Received().Contains(kCarriageReturn) ||
+             PendingFault(host) != PortFault::kNone;
+    });
+    reporter.ReadoutAwaited();
     const bool complete = ReceiveLines(state, host);
     ClosePort(host);
-    screen.PrintLine("Esamina dati ricevuti");
+    reporter.ReadoutReceived();
     state.ComputedChecksum = ImageChecksum(state.DeviceImage);
     // An incomplete read-out never passes, whatever the checksum of what came: a
     // silent device would otherwise read as an EEPROM of zeros.
     if (complete && state.ComputedChecksum == state.DeviceImage[kChecksumIndex]) {
       state.ChecksumOk = -1;
-      screen.PrintLine(" Checksum dati corretta");
+      reporter.ReadoutChecked(true);
     } else {
-      screen.PrintLine(" Checksum dati errata ritenta");
+      reporter.ReadoutChecked(false);
       ++state.FailedTries;
     }
   } while (state.ChecksumOk != -1 && state.FailedTries <= kMaxFailedTries);
-  Pause(host, 2);
+  reporter.ReadoutEnds();
+}
+
+void ReadDeviceImage(ProgramState& state, Host& host) {
+  ScreenReporter reporter(host);
+  ReadDeviceImage(state, host, reporter);
 }
 
 void CompareImages(ProgramState& state) {

@@ -2,11 +2,11 @@
 
 #include <chrono>
 #include <cstdint>
-#include <cstdlib>
 #include <string>
 #include <string_view>
 
 #include "host/pause.hpp"
+#include "link/screen_reporter.hpp"
 #include "link/serial_port.hpp"
 #include "link/write_command.hpp"
 #include "model/image_layout.hpp"
@@ -15,37 +15,12 @@ namespace vardek {
 
 namespace {
 
-constexpr int kTitleRow = 20;
-constexpr int kWriteRow = 21;
-constexpr int kStatusRow = 22;
-constexpr std::string_view kTitle = "Aggiornamento Eeprom VARDEK                                  ";
-constexpr std::string_view kAwaiting = "Attesa conferma scrittura            ";
-constexpr std::string_view kConfirmed = "Scrittura confermata               ";
-constexpr std::string_view kUnconfirmed = "Mancata conferma                    ";
 constexpr std::string_view kWriteAck = "\x06";
 
 // The acknowledgement wait ends once more than this has passed.
 constexpr double kAckTimeoutSeconds = 5.0;
 // Added to the wait's deadline so that the check after it finds "more than" 5 seconds.
 constexpr Instant kAckTimeoutMargin = std::chrono::milliseconds(1);
-
-void PrintRow(Host& host, int row, std::string_view text) {
-  host.Screen().Locate(row, 1);
-  host.Screen().PrintLine(text);
-}
-
-void BlankRow(Host& host, int row) {
-  PrintRow(host, row, std::string(TextScreen::kColumns, ' '));
-}
-
-// A number as the rows show it: a blank (a minus sign when negative), the digits and
-// a blank.
-std::string NumberText(int number) {
-  std::string text(1, number < 0 ? '-' : ' ');
-  text += std::to_string(std::abs(number));
-  text += ' ';
-  return text;
-}
 
 // Drops whatever arrived since the previous exchange. A port whose receive buffer holds
 // a fault is opened afresh instead, which empties it: a fault costs only the byte in
@@ -81,52 +56,49 @@ bool Acknowledged(ProgramState& state, Host& host) {
   }
 }
 
-// Sends the write command for `index` and waits for its acknowledgement. A port that
-// does not open or a write that fails leaves the byte unconfirmed after the usual wait.
-bool WriteConfirmed(ProgramState& state, Host& host, std::size_t index) {
-  if (!host.Serial().IsOpen()) OpenPort(host, state.DevicePort);
-  const bool sent =
-      SendText(host, WriteCommand(static_cast<int>(index), state.WorkingImage[index]));
-  PrintRow(host, kStatusRow, kAwaiting);
-  const bool acknowledged = Acknowledged(state, host);
-  return sent && acknowledged;
+// Sends the write command for `index` and waits for its acknowledgement, as often as the
+// front end sends a byte; whatever a refused try left behind is dropped before the next,
+// and there is no next try on a port that no longer opens. A port that does not open or
+// a write that fails leaves the byte unconfirmed after the usual wait.
+bool WriteConfirmed(ProgramState& state, Host& host, LinkReporter& reporter, std::size_t index) {
+  for (int send = 0; send < reporter.SendsPerByte(); ++send) {
+    if (send > 0) {
+      DropInput(state, host);
+      if (!host.Serial().IsOpen()) break;
+    }
+    if (!host.Serial().IsOpen()) OpenPort(host, state.DevicePort);
+    const bool sent =
+        SendText(host, WriteCommand(static_cast<int>(index), state.WorkingImage[index]));
+    reporter.AckAwaited();
+    const bool acknowledged = Acknowledged(state, host);
+    if (sent && acknowledged) return true;
+  }
+  return false;
 }
 
 }  // namespace
 
-// The update runs after the form has been left, with the edits only in memory: no
-// device fault ends the program, each counts as a missing acknowledgement.
-void UpdateDevice(ProgramState& state, Host& host) {
+void UpdateDevice(ProgramState& state, Host& host, LinkReporter& reporter) {
   if (state.DevicePort == 0) return;
-  TextScreen& screen = host.Screen();
-  // The rows are drawn in 7 on 0 even when the update runs while the closing screen is
-  // still being drawn in other colours, which are restored at the end.
-  const int foreground = screen.Foreground();
-  const int background = screen.Background();
-  screen.SetColor(7, 0);
-
+  reporter.UpdateBegins();
   ClosePort(host);
-  PrintRow(host, kTitleRow, kTitle);
   // A port that does not open now is tried again for each byte to write.
   OpenPort(host, state.DevicePort);
   for (std::size_t index = 0; index < kEepromSize; ++index) {
     DropInput(state, host);
-    BlankRow(host, kWriteRow);
-    BlankRow(host, kStatusRow);
+    reporter.ByteConsidered(static_cast<int>(index));
     const std::int16_t value = state.WorkingImage[index];
     if (value == state.DeviceImage[index]) continue;
-    PrintRow(host, kWriteRow,
-             "Aggiorna ind." + NumberText(static_cast<int>(index)) + "  dato" + NumberText(value) +
-                 "   ");
-    if (WriteConfirmed(state, host, index)) {
-      PrintRow(host, kStatusRow, kConfirmed);
-    } else {
-      PrintRow(host, kStatusRow, kUnconfirmed);
-      Pause(host, 2);
-    }
+    if (!reporter.UpdateGoesOn()) break;
+    reporter.ByteSending(static_cast<int>(index), value);
+    reporter.ByteDone(static_cast<int>(index), value, WriteConfirmed(state, host, reporter, index));
   }
-  BlankRow(host, kTitleRow);
-  screen.SetColor(foreground, background);
+  reporter.UpdateEnds();
+}
+
+void UpdateDevice(ProgramState& state, Host& host) {
+  ScreenReporter reporter(host);
+  UpdateDevice(state, host, reporter);
 }
 
 }  // namespace vardek

@@ -19,7 +19,9 @@ constexpr std::string_view kSavingText = "                                Copia 
 constexpr int kFailureForeground = 15;
 constexpr int kFailureBackground = 4;
 
-std::string FileText(const ParameterImage& image) {
+}  // namespace
+
+std::string ParameterFileText(const ParameterImage& image) {
   std::string text;
   for (std::size_t index = 0; index < kEepromSize; ++index) {
     text += std::to_string(image[index]);
@@ -28,7 +30,7 @@ std::string FileText(const ParameterImage& image) {
   return text;
 }
 
-std::string_view FailureCause(int error) {
+std::string_view SaveFailureCause(int error) {
   switch (error) {
     case ENOSPC:
     case EDQUOT:
@@ -51,10 +53,12 @@ std::string_view FailureCause(int error) {
   }
 }
 
+namespace {
+
 // The whole of the report row, so nothing of the progress line is left beside it.
 std::string FailureLine(int error) {
   std::string line = "Errore: ";
-  line += FailureCause(error);
+  line += SaveFailureCause(error);
   line += " - ";
   line += kParameterFileName;
   line += " non salvato";
@@ -78,7 +82,7 @@ void SaveParameterFile(ProgramState& state, Host& host) {
   screen.SetColor(15, 0);
   screen.Print(kSavingText);
   screen.PrintLine(kParameterFileName);
-  const int error = ReplaceFile(kParameterFileName, FileText(state.WorkingImage));
+  const int error = ReplaceFile(kParameterFileName, ParameterFileText(state.WorkingImage));
   if (error != 0) {
     screen.Locate(kReportRow, 1);
     screen.SetColor(kFailureForeground, kFailureBackground);

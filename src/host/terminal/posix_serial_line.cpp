@@ -21,6 +21,7 @@
 #include "host/terminal/output_drain.hpp"
 #include "host/terminal/posix_serial_cause.hpp"
 #include "host/terminal/posix_serial_settings.hpp"
+#include "host/terminal/uucp_lock.hpp"
 
 namespace vardek {
 
@@ -123,6 +124,8 @@ PortOpenResult PosixSerialLine::Open(int port) {
   if (port != 1 && port != 2) return PortOpenResult{false, kCauseMissing};
   const std::string& path = port == 1 ? paths_.com1 : paths_.com2;
   if (path.empty()) return PortOpenResult{false, kCauseMissing};
+  // Tools that lock only the UUCP way are respected; the port is not even opened.
+  if (std::optional<std::string> cause = UucpLockCause(path)) return PortOpenResult{false, *cause};
 
   // O_NOCTTY: the port must never become the controlling terminal (SIGHUP on hang-up).
   fd_.Reset(::open(path.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC));

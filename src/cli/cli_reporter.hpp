@@ -1,0 +1,74 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "cli/progress.hpp"
+#include "host/host.hpp"
+#include "link/link_reporter.hpp"
+#include "model/program_state.hpp"
+
+namespace vardek {
+
+// How one byte of an update ended.
+struct ByteResult {
+  int index = 0;
+  std::int16_t old_value = 0;  // what the read-out found on the device
+  std::int16_t new_value = 0;
+  bool confirmed = false;
+};
+
+// The command-line mode's side of the link: progress on stderr, each wait over as soon as
+// its answer is complete (within the interactive program's bounds), one immediate resend
+// of an unacknowledged byte, and an update that stops before the next byte once a
+// signal has come or the port is gone for good.
+class CliReporter : public LinkReporter {
+ public:
+  // `port_label` names COM1 or COM2 for the messages; `state` is the link's;
+  // `pending_signal` tells whether a signal has come that should stop an update.
+  CliReporter(Host& host, Progress& progress, const ProgramState& state,
+              std::function<std::string(int)> port_label, std::function<bool()> pending_signal);
+
+  void AwaitAnswer(int seconds, const std::function<bool()>& complete) override;
+
+  void SearchBegins() override {}
+  void ProbeBegins(int port) override;
+  void PortUnavailable(int port, const std::string& cause) override;
+  void DeviceFound(int port) override;
+  void SearchEnds(int /*device_port*/) override {}
+
+  void ReadoutRequested() override;
+  void ReadoutAwaited() override {}
+  void ReadoutReceived() override {}
+  void ReadoutChecked(bool checksum_ok) override;
+  void ReadoutEnds() override {}
+
+  void UpdateBegins() override {}
+  void ByteConsidered(int /*index*/) override {}
+  void ByteSending(int index, std::int16_t value) override;
+  void AckAwaited() override {}
+  void ByteDone(int index, std::int16_t value, bool confirmed) override;
+  void UpdateEnds() override {}
+
+  int SendsPerByte() const override { return 2; }
+  bool UpdateGoesOn() override;
+
+  // Called as each byte of an update ends (the log).
+  std::function<void(const ByteResult&)> on_byte;
+  const std::vector<ByteResult>& Bytes() const { return bytes_; }
+  // Why the search found nothing: "COM1 (/dev/ttyS0): porta inesistente; ...".
+  std::string SearchSummary() const;
+
+ private:
+  Host& host_;
+  Progress& progress_;
+  const ProgramState& state_;
+  std::function<std::string(int)> port_label_;
+  std::function<bool()> pending_signal_;
+  std::vector<ByteResult> bytes_;
+  std::vector<std::string> probe_outcomes_;
+};
+
+}  // namespace vardek

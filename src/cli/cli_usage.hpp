@@ -1,0 +1,14 @@
+#pragma once
+
+#include <string>
+
+#include "cli/cli_options.hpp"
+
+namespace vardek {
+
+// The commands in brief, for the end of "vardek --help".
+std::string CommandsOverview();
+// "vardek COMMAND --help".
+std::string CommandUsage(CliCommand command);
+
+}  // namespace vardek

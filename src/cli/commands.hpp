@@ -1,0 +1,16 @@
+#pragma once
+
+#include "cli/cli_options.hpp"
+
+namespace vardek {
+
+// Each command of the command-line mode; the exit status is the result. Failures that
+// end a command early are thrown as CliFailure.
+int RunRead(const CliRequest& request);
+int RunDiff(const CliRequest& request);
+int RunWrite(const CliRequest& request);
+int RunShow(const CliRequest& request);
+int RunSet(const CliRequest& request);
+int RunPorts(const CliRequest& request);
+
+}  // namespace vardek

@@ -1,0 +1,86 @@
+#include "cli/image_files.hpp"
+
+#include "cli/cli_failure.hpp"
+#include "cli/field_names.hpp"
+#include "host/fatal_error.hpp"
+#include "model/file_replace.hpp"
+#include "model/file_source.hpp"
+#include "model/image_layout.hpp"
+#include "model/item_reader.hpp"
+#include "model/param_file.hpp"
+
+namespace vardek {
+
+ParameterImage LoadImageFile(const std::string& path) {
+  ParameterImage image{};
+  try {
+    FileSource file(path.c_str());
+    ReadParameterItems(file, image);
+  } catch (const FatalError& error) {
+    throw CliFailure(cli_status::kFailure, FatalText(error));
+  }
+  return image;
+}
+
+void SaveImageFile(const std::string& path, const ParameterImage& image) {
+  const int error = ReplaceFile(path.c_str(), ParameterFileText(image));
+  if (error == 0) return;
+  std::string message(SaveFailureCause(error));
+  message += " - ";
+  message += path;
+  message += " non salvato";
+  throw CliFailure(cli_status::kFailure, message);
+}
+
+std::vector<Difference> Differences(const ParameterImage& file, const ParameterImage& device) {
+  std::vector<Difference> differences;
+  for (std::size_t index = 0; index < kEepromSize; ++index) {
+    if (file[index] != device[index]) differences.push_back({index, file[index], device[index]});
+  }
+  return differences;
+}
+
+std::string DifferenceLines(const std::vector<Difference>& differences) {
+  std::string text;
+  for (const Difference& difference : differences) {
+    text += std::to_string(difference.index);
+    text += ' ';
+    text += std::to_string(difference.file);
+    text += ' ';
+    text += std::to_string(difference.device);
+    text += ' ';
+    text += FieldNameOfIndex(difference.index);
+    text += '\n';
+  }
+  return text;
+}
+
+void WriteDifferences(JsonWriter& json, const std::vector<Difference>& differences) {
+  json.BeginArray();
+  for (const Difference& difference : differences) {
+    json.BeginObject();
+    json.Key("index").Number(static_cast<long long>(difference.index));
+    json.Key("file").Number(difference.file);
+    json.Key("device").Number(difference.device);
+    const std::string_view field = FieldNameOfIndex(difference.index);
+    json.Key("field");
+    if (field == "-") {
+      json.Null();
+    } else {
+      json.String(field);
+    }
+    json.EndObject();
+  }
+  json.EndArray();
+}
+
+std::string IndexList(const std::vector<int>& indices) {
+  std::string text;
+  for (const int index : indices) {
+    if (!text.empty()) text += ' ';
+    text += std::to_string(index);
+  }
+  return text;
+}
+
+}  // namespace vardek

@@ -1,0 +1,131 @@
+#include "cli/port_list.hpp"
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/ioctl.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <filesystem>
+
+#ifdef __linux__
+#include <linux/serial.h>
+#endif
+
+#include "host/terminal/uucp_lock.hpp"
+
+namespace vardek {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr const char* kPortPrefixes[] = {"ttyS", "ttyUSB", "ttyACM"};
+
+std::string Canonical(const std::string& path) {
+  std::error_code error;
+  const fs::path resolved = fs::canonical(path, error);
+  return error ? std::string() : resolved.string();
+}
+
+// ttyS2 before ttyS10: the prefix, then the number.
+bool NaturalLess(const std::string& a, const std::string& b) {
+  const std::size_t a_digits = a.find_first_of("0123456789");
+  const std::size_t b_digits = b.find_first_of("0123456789");
+  const std::string a_prefix = a.substr(0, a_digits);
+  const std::string b_prefix = b.substr(0, b_digits);
+  if (a_prefix != b_prefix) return a_prefix < b_prefix;
+  const std::string a_number = a_digits == std::string::npos ? "" : a.substr(a_digits);
+  const std::string b_number = b_digits == std::string::npos ? "" : b.substr(b_digits);
+  if (a_number.size() != b_number.size()) return a_number.size() < b_number.size();
+  return a_number < b_number;
+}
+
+bool IsPortName(const std::string& name) {
+  return std::any_of(std::begin(kPortPrefixes), std::end(kPortPrefixes),
+                     [&name](const char* prefix) { return name.starts_with(prefix); });
+}
+
+ListedPort Listed(std::string path, std::string target) {
+  ListedPort port;
+  port.path = std::move(path);
+  port.target = std::move(target);
+  return port;
+}
+
+// The 8250 driver registers every ttyS it could have; only those with a UART it
+// recognised are ports.
+bool HasKnownUart(const std::string& path) {
+#ifdef __linux__
+  const int fd = ::open(path.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return errno == EBUSY;  // held exclusively: it is there
+  serial_struct info{};
+  const bool known = ioctl(fd, TIOCGSERIAL, &info) == 0 && info.type != PORT_UNKNOWN;
+  ::close(fd);
+  return known;
+#else
+  (void)path;
+  return true;
+#endif
+}
+
+std::vector<std::string> SortedEntries(const fs::path& folder) {
+  std::vector<std::string> names;
+  std::error_code error;
+  for (const fs::directory_entry& entry : fs::directory_iterator(folder, error)) {
+    names.push_back(entry.path().filename().string());
+  }
+  std::sort(names.begin(), names.end(), NaturalLess);
+  return names;
+}
+
+}  // namespace
+
+bool PortInUse(const std::string& path) {
+  if (LiveUucpLock(path)) return true;
+  const int fd = ::open(path.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return errno == EBUSY;  // TIOCEXCL held by another program
+  const bool locked = ::flock(fd, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK;
+  ::close(fd);  // also gives back the lock, if this took it
+  return locked;
+}
+
+std::vector<ListedPort> ListPorts(const PortRoots& roots, const PortPaths& com_paths) {
+  std::vector<ListedPort> ports;
+  const fs::path by_id = fs::path(roots.dev) / "serial" / "by-id";
+  for (const std::string& name : SortedEntries(by_id)) {
+    const std::string path = (by_id / name).string();
+    const std::string target = Canonical(path);
+    if (!target.empty()) ports.push_back(Listed(path, target));
+  }
+  const fs::path tty_class = fs::path(roots.sysfs) / "class" / "tty";
+  for (const std::string& name : SortedEntries(tty_class)) {
+    if (!IsPortName(name)) continue;
+    std::error_code error;
+    if (!fs::exists(tty_class / name / "device" / "driver", error)) continue;
+    const std::string path = (fs::path(roots.dev) / name).string();
+    if (!fs::exists(path, error)) continue;
+    if (name.starts_with("ttyS") && !HasKnownUart(path)) continue;
+    ports.push_back(Listed(path, ""));
+  }
+  const std::string com1 = Canonical(com_paths.com1);
+  const std::string com2 = Canonical(com_paths.com2);
+  for (const std::string* mapped : {&com_paths.com1, &com_paths.com2}) {
+    const std::string device = Canonical(*mapped);
+    // A ttyS, ttyUSB or ttyACM that is not listed has been looked at and left out.
+    if (device.empty() || IsPortName(fs::path(device).filename().string())) continue;
+    const bool listed = std::any_of(ports.begin(), ports.end(), [&](const ListedPort& port) {
+      return Canonical(port.Device()) == device;
+    });
+    if (!listed) ports.push_back(Listed(*mapped, device == *mapped ? "" : device));
+  }
+  for (ListedPort& port : ports) {
+    const std::string device = Canonical(port.Device());
+    port.com1 = !com1.empty() && device == com1;
+    port.com2 = !com2.empty() && device == com2;
+    port.in_use = PortInUse(port.Device());
+  }
+  return ports;
+}
+
+}  // namespace vardek

@@ -1,0 +1,47 @@
+#include "cli/progress.hpp"
+
+#include <unistd.h>
+
+#include <cstdio>
+#include <string>
+
+namespace vardek {
+
+Progress Progress::ForStderr(bool quiet) {
+  return Progress(!quiet, ::isatty(STDERR_FILENO) != 0);
+}
+
+void Progress::Step(std::string_view text) {
+  if (!enabled_) return;
+  std::string line;
+  if (in_place_) {
+    // Back to column 1, the new text, the rest of the old line erased.
+    line = "\r";
+    line += text;
+    line += "\x1b[K";
+    line_showing_ = true;
+  } else {
+    line = text;
+    line += '\n';
+  }
+  std::fputs(line.c_str(), stderr);
+  std::fflush(stderr);
+}
+
+void Progress::Message(std::string_view text) {
+  Finish();
+  std::string line = "vardek: ";
+  line += text;
+  line += '\n';
+  std::fputs(line.c_str(), stderr);
+  std::fflush(stderr);
+}
+
+void Progress::Finish() {
+  if (!line_showing_) return;
+  line_showing_ = false;
+  std::fputs("\n", stderr);
+  std::fflush(stderr);
+}
+
+}  // namespace vardek

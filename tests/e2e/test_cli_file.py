@@ -1,0 +1,103 @@
+"""vardek show and vardek set: the parameters of a file, no device."""
+
+import cli_harness
+import harness
+from harness import SAMPLE_DTMF1, SAMPLE_DTMF2, SAMPLE_IMAGE, SAMPLE_NUMBERS, format_param_file
+
+NAMES = [
+    "centrale.toff1", "centrale.ton1", "centrale.freq", "centrale.ton2",
+    "libero.toff1", "libero.ton1", "libero.freq",
+    "occupato.toff1", "occupato.ton1", "occupato.freq",
+    "anomalia.toff1", "anomalia.ton1", "anomalia.freq", "dtmf1", "dtmf2",
+]
+
+
+class ShowTest(cli_harness.CliCase):
+    def setUp(self):
+        super().setUp()
+        self.write_dek_var(format_param_file(SAMPLE_IMAGE))
+
+    def test_shows_the_fifteen_fields_in_form_order(self):
+        result = self.vardek("show")
+        self.assertEqual(result.status, 0, result)
+        rows = [line.split("\t") for line in result.stdout.decode().splitlines()]
+        self.assertEqual([row[0] for row in rows], NAMES)
+        self.assertEqual(rows[0], ["centrale.toff1", "Pausa1  Tono di centrale", "1000",
+                                   "msec.", "10-2000"])
+        self.assertEqual(rows[6], ["libero.freq", "Frequenza Tono di libero", "425", "Hz.",
+                                   "200-900"])
+        self.assertEqual(rows[13], ["dtmf1", "Composizione Num.1", SAMPLE_DTMF1, "-",
+                                    "1234567890*#ABCD"])
+        self.assertEqual([row[2] for row in rows],
+                         [str(n) for n in SAMPLE_NUMBERS] + [SAMPLE_DTMF1, SAMPLE_DTMF2])
+
+    def test_json(self):
+        result = self.vardek("show", "DEK.VAR", "--json")
+        self.assertEqual(result.status, 0, result)
+        fields = result.json()["fields"]
+        self.assertEqual(fields[0], {"name": "centrale.toff1", "label": "Pausa1  Tono di centrale",
+                                     "value": "1000", "unit": "msec.", "min": 10, "max": 2000,
+                                     "accepts": None})
+        self.assertEqual(fields[14], {"name": "dtmf2", "label": "Composizione Num.2",
+                                      "value": SAMPLE_DTMF2, "unit": None, "min": None,
+                                      "max": None, "accepts": "1234567890*#ABCD"})
+
+
+class SetTest(cli_harness.CliCase):
+    def setUp(self):
+        super().setUp()
+        self.original = harness.lenient_param_file(SAMPLE_IMAGE)
+        self.write_dek_var(self.original)
+
+    def test_sets_fields_by_name_and_changes_only_their_bytes(self):
+        result = self.vardek("set", "centrale.toff1=1200", "dtmf1=12ab#")
+        self.assertEqual((result.status, result.stdout, result.stderr), (0, b"", ""), result)
+        expected = list(SAMPLE_IMAGE)
+        expected[0:2] = [1200 & 0xFF, 1200 >> 8]
+        expected[26:46] = [1, 2, 12, 13, 11] + [255] * 15
+        self.assertEqual(self.dek_var(), format_param_file(expected))
+
+    def test_force_lets_a_number_outside_the_range_through(self):
+        result = self.vardek("set", "DEK.VAR", "--force", "centrale.freq=999")
+        self.assertEqual(result.status, 0, result)
+        self.assertEqual(harness.parse_param_file(self.dek_var())[4:6], [999 & 0xFF, 999 >> 8])
+
+    def test_each_kind_of_bad_value_is_refused_and_the_file_kept(self):
+        cases = [
+            ("unknown name", ["centrale.pausa=100"], "campo sconosciuto"),
+            ("letters in a number", ["centrale.toff1=12a"], "caratteri non ammessi"),
+            ("a sign", ["centrale.toff1=-10"], "caratteri non ammessi"),
+            ("an empty number", ["centrale.toff1="], "caratteri non ammessi"),
+            ("too many digits", ["libero.toff1=10000"], "troppo lungo"),
+            ("too many digits even forced", ["--force", "centrale.freq=1000"], "troppo lungo"),
+            ("below the range", ["centrale.toff1=5"], "fuori dall'intervallo"),
+            ("above the range", ["libero.ton1=2001"], "fuori dall'intervallo"),
+            ("a character DTMF has not", ["dtmf2=12E"], "caratteri non ammessi"),
+            ("a DTMF string too long", ["dtmf2=" + "1" * 18], "troppo lungo"),
+            ("one bad among good ones", ["centrale.ton1=100", "anomalia.freq=100"],
+             "fuori dall'intervallo"),
+        ]
+        for name, args, reason in cases:
+            with self.subTest(name):
+                result = self.vardek("set", *args)
+                self.assertEqual(result.status, 2, result)
+                self.assertIn(reason, result.stderr)
+                self.assertTrue(result.stderr.startswith("vardek: "), result.stderr)
+                self.assertEqual(self.dek_var(), self.original, "the file is left untouched")
+
+    def test_a_refusal_names_the_field_and_what_it_accepts(self):
+        result = self.vardek("set", "centrale.toff1=5")
+        self.assertIn("centrale.toff1 (Pausa1  Tono di centrale) accetta un numero da 10 a 2000 "
+                      "msec.", result.stderr)
+        result = self.vardek("set", "dtmf1=x")
+        self.assertIn("dtmf1 (Composizione Num.1) accetta al massimo 19 caratteri tra "
+                      "1234567890*#ABCD", result.stderr)
+
+    def test_a_missing_file_is_a_failure(self):
+        result = self.vardek("set", "missing.var", "centrale.toff1=100")
+        self.assertEqual(result.status, 1, result)
+        self.assertIsNone(harness.read_file(self.scratch.file("missing.var")))
+
+
+if __name__ == "__main__":
+    cli_harness.main()

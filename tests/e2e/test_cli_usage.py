@@ -1,0 +1,92 @@
+"""The command line of the command-line mode: usage errors, help, and vardek ports."""
+
+import os
+import termios
+
+import cli_harness
+import harness
+from harness import SAMPLE_IMAGE
+
+
+class UsageTest(cli_harness.CliCase):
+    def test_usage_errors_exit_2_with_a_hint(self):
+        cases = [
+            ["read", "--bogus"],
+            ["read", "-x"],
+            ["show", "--port", "/dev/null"],
+            ["ports", "--dry-run"],
+            ["read", "extra"],
+            ["diff", "a.var", "b.var"],
+            ["set"],
+            ["set", "DEK.VAR"],
+            ["write", "--log"],
+            ["read", "--wait", "soon"],
+            ["read", "--wait", "-1"],
+        ]
+        for args in cases:
+            with self.subTest(args=args):
+                result = self.vardek(*args)
+                self.assertEqual(result.status, 2, result)
+                self.assertEqual(result.stdout, b"")
+                self.assertTrue(result.stderr.startswith("vardek: "), result.stderr)
+                self.assertIn("--help", result.stderr)
+
+    def test_each_command_has_its_usage(self):
+        for command in ("read", "diff", "write", "show", "set", "ports"):
+            with self.subTest(command):
+                result = self.vardek(command, "--help")
+                self.assertEqual(result.status, 0, result)
+                self.assertTrue(result.stdout.startswith(b"Uso: vardek " + command.encode()))
+        self.assertIn(b"dtmf2", self.vardek("set", "--help").stdout)
+        overview = self.vardek("--help")
+        self.assertEqual(overview.status, 0, overview)
+        self.assertIn(b"vardek ports [--probe]", overview.stdout)
+
+    def test_options_may_stand_before_the_command_and_dash_dash_ends_them(self):
+        self.scratch.write("-odd.var", harness.format_param_file(SAMPLE_IMAGE))
+        result = self.vardek("--json", "show", "--", "-odd.var")
+        self.assertEqual(result.status, 0, result)
+        self.assertEqual(result.json()["file"], "-odd.var")
+
+
+class PortsTest(cli_harness.CliCase):
+    def test_lists_ports_and_sends_nothing_without_probe(self):
+        sim = self.simulator(SAMPLE_IMAGE)
+        result = self.vardek("ports", "--com1", sim.link)
+        self.assertEqual(result.status, 0, result)
+        lines = [line.split("\t") for line in result.stdout.decode().splitlines()]
+        self.assertTrue(all(len(line) == 3 for line in lines), lines)
+        self.assertIn([sim.link, os.path.realpath(sim.link), "COM1"], lines)
+        self.assertEqual(harness.sim_log_traffic(sim.log()), [], "nothing sent")
+
+    def test_probe_says_which_port_answers(self):
+        sim = self.simulator(SAMPLE_IMAGE)
+        silent = self.simulator(SAMPLE_IMAGE, ["--silent"], name="silent")
+        result = self.vardek("ports", "--probe", "--json", "--com1", sim.link, "--com2", silent.link)
+        self.assertEqual(result.status, 0, result)
+        ports = {p["path"]: p for p in result.json()["ports"]}
+        self.assertEqual((ports[sim.link]["com1"], ports[sim.link]["vardek"]), (True, True))
+        self.assertEqual((ports[silent.link]["com2"], ports[silent.link]["vardek"]), (True, False))
+        self.assertEqual(cli_harness.sim_requests(sim, b"X"), 1)
+
+    def test_probe_leaves_a_port_that_does_not_open_alone(self):
+        # The program's own terminal is refused by the serial line; the probe goes on.
+        master, slave = os.openpty()
+        try:
+            terminal = os.ttyname(slave)
+            before = termios.tcgetattr(slave)
+            result = self.vardek("ports", "--probe", "--com1", terminal, stdin=slave)
+            self.assertEqual(result.status, 0, result)
+            lines = [line.split("\t") for line in result.stdout.decode().splitlines()]
+            self.assertIn([terminal, "-", "COM1,no-answer"], lines)
+            self.assertEqual(termios.tcgetattr(slave), before)
+            os.set_blocking(master, False)
+            with self.assertRaises(BlockingIOError):
+                os.read(master, 100)
+        finally:
+            os.close(slave)
+            os.close(master)
+
+
+if __name__ == "__main__":
+    cli_harness.main()
