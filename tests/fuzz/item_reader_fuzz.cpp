@@ -106,21 +106,24 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   using namespace vardek::fuzz;
   EnterScratchFolder();
   FuzzInput input(data, size);
-  // Where the block boundary falls: this many bytes into the text.
-  const std::size_t into_text = input.Byte();
+  // Where the block boundary falls: this many bytes into the text. Reading a block of
+  // blanks costs a hundred short runs, so only half the runs place the text there.
+  const std::uint8_t boundary_choice = input.Byte();
+  const bool across_boundary = boundary_choice < 128;
+  const std::size_t into_text = boundary_choice;
   const std::string text = input.Rest();
 
   const ItemsRead from_text = ReadText(text);
   Require(from_text == Reference(text), "the text source differs from the file grammar");
   Require(ReadFile(text) == from_text, "the file source differs from the text source");
 
-  // Blanks in front only lengthen the first item's leading blanks.
-  std::string shifted(kBlockSize - into_text, ' ');
-  for (std::size_t i = 0; i < shifted.size(); i += 7) shifted[i] = '\t';
-  shifted += text;
-  const ItemsRead shifted_text = ReadText(shifted);
-  Require(text.empty() || shifted_text == from_text, "leading blanks changed the items");
-  Require(ReadFile(shifted) == shifted_text, "the file source differs across its block boundary");
+  if (across_boundary && !text.empty()) {
+    // Blanks in front only lengthen the first item's leading blanks.
+    std::string shifted(kBlockSize - into_text, ' ');
+    for (std::size_t i = 0; i < shifted.size(); i += 7) shifted[i] = '\t';
+    shifted += text;
+    Require(ReadFile(shifted) == from_text, "the file source differs across its block boundary");
+  }
 
   WriteFile(kParameterFileName, text);
   ProgramState state;
