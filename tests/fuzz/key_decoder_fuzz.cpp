@@ -152,21 +152,6 @@ TerminalInput Character(char32_t c) {
   return {TerminalInput::Kind::kCharacter, static_cast<std::int32_t>(c), false};
 }
 
-Burst MakeBurst(FuzzInput& input, std::size_t length) {
-  Burst burst;
-  for (std::size_t i = 0; i < length && !input.Empty(); ++i) {
-    const int choice = input.Range(0, 9);
-    if (choice < 7) {
-      burst.push_back(Character(kAlphabet[input.Range(0, std::size(kAlphabet) - 1)]));
-    } else if (choice == 7) {
-      burst.push_back({TerminalInput::Kind::kCharacter, input.Range(0, 0x10FFFF) - 1, false});
-    } else {
-      burst.push_back({TerminalInput::Kind::kKey, input.Range(250, 310), input.Bool()});
-    }
-  }
-  return burst;
-}
-
 // A whole sequence that starts with Esc and that no key may come from.
 Burst MakeEscapeSequence(FuzzInput& input) {
   Burst sequence{Character(kEscChar)};
@@ -201,6 +186,26 @@ Burst MakeEscapeSequence(FuzzInput& input) {
       }
   }
   return sequence;
+}
+
+Burst MakeBurst(FuzzInput& input, std::size_t length) {
+  Burst burst;
+  for (std::size_t i = 0; i < length && !input.Empty(); ++i) {
+    const int choice = input.Range(0, 9);
+    if (choice == 9) {
+      // An Esc sequence, whole or cut short.
+      const Burst sequence = MakeEscapeSequence(input);
+      const auto kept = static_cast<std::size_t>(input.Range(1, static_cast<int>(sequence.size())));
+      burst.insert(burst.end(), sequence.begin(), sequence.begin() + static_cast<std::ptrdiff_t>(kept));
+    } else if (choice < 6) {
+      burst.push_back(Character(kAlphabet[input.Range(0, std::size(kAlphabet) - 1)]));
+    } else if (choice == 6) {
+      burst.push_back({TerminalInput::Kind::kCharacter, input.Range(0, 0x10FFFF) - 1, false});
+    } else {
+      burst.push_back({TerminalInput::Kind::kKey, input.Range(250, 310), input.Bool()});
+    }
+  }
+  return burst;
 }
 
 std::vector<KeyCode> Decode(const Burst& burst, const KeyTable& table) {
