@@ -96,7 +96,8 @@ Field AnyField(FuzzInput& input) {
 }
 
 bool EndsEdit(const Field& f, KeyCode key) {
-  const auto count = static_cast<std::size_t>(std::clamp<int>(f.exit_keys[0], 0, static_cast<int>(f.exit_keys.size()) - 1));
+  const auto count = static_cast<std::size_t>(
+      std::clamp<int>(f.exit_keys[0], 0, static_cast<int>(f.exit_keys.size()) - 1));
   for (std::size_t i = 1; i <= count; ++i) {
     if (f.exit_keys[i] == key) return true;
   }
@@ -105,18 +106,20 @@ bool EndsEdit(const Field& f, KeyCode key) {
 }
 
 // `drawn`: the window shows the latest text (not so after an AutoAdvance exit, which
-// draws nothing).
+// draws nothing). `all_rows`: every row is compared with the screen before the call, not
+// only the field's; a stray write elsewhere stays there and shows at the end.
 void CheckWindow(const Field& f, const TextScreen& screen, const TextScreen& before,
-                 std::size_t longest_text, bool drawn) {
+                 std::size_t longest_text, bool drawn, bool all_rows) {
   Require(f.cursor >= 1 && f.cursor <= f.width, "the cursor left the window");
   Require(f.scroll >= 0 && f.scroll + f.width <= f.max_length, "the window left MaxLength");
   Require(f.text.size() <= std::max<std::size_t>(longest_text, f.max_length),
           "the text grew past MaxLength");
-  for (int row = 1; row <= TextScreen::kRows; ++row) {
+  for (int row = all_rows ? 1 : f.row; row <= (all_rows ? TextScreen::kRows : f.row); ++row) {
     for (int column = 1; column <= TextScreen::kColumns; ++column) {
       const int cell = column - f.column;
       if (row != f.row || cell < 0 || cell >= f.width) {
-        Require(screen.At(row, column) == before.At(row, column), "a cell outside the window changed");
+        Require(screen.At(row, column) == before.At(row, column),
+                "a cell outside the window changed");
         continue;
       }
       if (!drawn) continue;
@@ -154,9 +157,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   while (!input.Empty()) host.PressWhenIdle(AnyKey(input));
 
   host.on_wait = [&] {
-    CheckWindow(f, host.Screen(), before, longest_text, true);
+    CheckWindow(f, host.Screen(), before, longest_text, true, false);
     Require(host.Screen().CursorVisible(), "the cursor is hidden while the editor waits");
-    Require(host.Screen().CursorRow() == f.row && host.Screen().CursorColumn() == f.column + f.cursor - 1,
+    Require(host.Screen().CursorRow() == f.row &&
+                host.Screen().CursorColumn() == f.column + f.cursor - 1,
             "the cursor is not on its window cell");
   };
   try {
@@ -167,10 +171,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
   Require(EndsEdit(f, f.exit_key), "the editor ended on a key that does not end it");
   const TextScreen& after = host.Screen();
-  CheckWindow(f, after, before, longest_text, !after.CursorVisible());
+  CheckWindow(f, after, before, longest_text, !after.CursorVisible(), true);
   if (after.CursorVisible()) {
     // Only an AutoAdvance exit leaves everything as it stands.
-    Require(f.exit_key == keys::kDown && f.auto_advance != 0, "the editor returned with the cursor shown");
+    Require(f.exit_key == keys::kDown && f.auto_advance != 0,
+            "the editor returned with the cursor shown");
   } else {
     Require(after.CursorRow() == f.row && after.CursorColumn() == f.column &&
                 after.CursorFirstLine() == 6 && after.CursorLastLine() == 7,

@@ -1,7 +1,7 @@
-// Decode then encode of the image: the numbers come back as the same EEPROM bytes, each DTMF area as
-// its codes up to the end mark (a code without a label as digit 0) and end marks after
-// them; indices past the EEPROM are untouched. Fields typed by hand, encoded, decoded
-// and encoded again give the same image.
+// Decode then encode of the image: the numbers come back as the same EEPROM bytes, each DTMF area
+// as its codes up to the end mark (a code without a label as digit 0) and end marks after them;
+// indices past the EEPROM are untouched. Fields typed by hand, encoded, decoded and encoded again
+// give the same image.
 
 #include "fuzz_support.hpp"
 #include "model/image_codec.hpp"

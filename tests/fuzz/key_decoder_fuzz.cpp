@@ -57,14 +57,17 @@ class FakeCatalogue : public KeyCatalogue {
 };
 
 constexpr char32_t kEscChar = 27;
-constexpr char32_t kAlphabet[] = {kEscChar, 'O', '[', '1', '5', ';', '~', 'A', 'C', 'D', 'P', '^',
-                                  'a', ' ', 0x7F, '\r', 0, 0xE9, 0x2591, 0x4E00, '\b', 'd'};
+constexpr char32_t kAlphabet[] = {kEscChar, 'O',  '[',    '1',    '5',  ';', '~',  'A',
+                                  'C',      'D',  'P',    '^',    'a',  ' ', 0x7F, '\r',
+                                  0,        0xE9, 0x2591, 0x4E00, '\b', 'd'};
 
 std::string CapabilityBytes(FuzzInput& input) {
   const int choice = input.Range(0, 3);
   if (choice == 0) {
     const auto sequences = CommonSequences();
-    return std::string(sequences[static_cast<std::size_t>(input.Range(0, static_cast<int>(sequences.size()) - 1))].bytes);
+    return std::string(
+        sequences[static_cast<std::size_t>(input.Range(0, static_cast<int>(sequences.size()) - 1))]
+            .bytes);
   }
   std::string bytes = "\033";
   const int length = input.Range(0, 3);
@@ -196,7 +199,8 @@ Burst MakeBurst(FuzzInput& input, std::size_t length) {
       // An Esc sequence, whole or cut short.
       const Burst sequence = MakeEscapeSequence(input);
       const auto kept = static_cast<std::size_t>(input.Range(1, static_cast<int>(sequence.size())));
-      burst.insert(burst.end(), sequence.begin(), sequence.begin() + static_cast<std::ptrdiff_t>(kept));
+      burst.insert(burst.end(), sequence.begin(),
+                   sequence.begin() + static_cast<std::ptrdiff_t>(kept));
     } else if (choice < 6) {
       burst.push_back(Character(kAlphabet[input.Range(0, std::size(kAlphabet) - 1)]));
     } else if (choice == 6) {
@@ -262,9 +266,11 @@ void CheckDecoding(FuzzInput& input, const KeyTable& table) {
       const std::vector<KeyCode> one = Single(element, table);
       expected.insert(expected.end(), one.begin(), one.end());
     }
-    Require(Decode(prefix, table) == expected, "keys outside Esc sequences decoded otherwise alone");
+    Require(Decode(prefix, table) == expected,
+            "keys outside Esc sequences decoded otherwise alone");
     expected.insert(expected.end(), decoded_rest.begin(), decoded_rest.end());
-    Require(Decode(Join(prefix, rest), table) == expected, "a burst split before an Esc decodes otherwise");
+    Require(Decode(Join(prefix, rest), table) == expected,
+            "a burst split before an Esc decodes otherwise");
   }
   Require(Decode(Join(sequence, rest), table) == decoded_rest,
           "an Esc sequence or Alt key was not dropped whole");
@@ -272,12 +278,14 @@ void CheckDecoding(FuzzInput& input, const KeyTable& table) {
   const Burst esc{Character(kEscChar)};
   if (!EndsInOpenSequence(prefix)) {
     const std::vector<KeyCode> decoded = Decode(Join(prefix, esc), table);
-    Require(!decoded.empty() && decoded.back() == keys::kEsc, "an Esc at the end of a burst was lost");
+    Require(!decoded.empty() && decoded.back() == keys::kEsc,
+            "an Esc at the end of a burst was lost");
   }
   std::vector<KeyCode> doubled{keys::kEsc};
   const std::vector<KeyCode> after_esc = Decode(Join(esc, rest), table);
   doubled.insert(doubled.end(), after_esc.begin(), after_esc.end());
-  Require(Decode(Join(Join(esc, esc), rest), table) == doubled, "an Esc before an Esc is not the Esc key");
+  Require(Decode(Join(Join(esc, esc), rest), table) == doubled,
+          "an Esc before an Esc is not the Esc key");
 }
 
 }  // namespace

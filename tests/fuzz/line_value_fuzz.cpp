@@ -16,7 +16,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   const float rounded = std::nearbyint(ReferenceValue(MatchDecimal(text, false)));
   const auto expected = static_cast<std::int16_t>(std::clamp(rounded, -32768.0f, 32767.0f));
-  Require(vardek::LineValue(std::string_view(reinterpret_cast<const char*>(data), size)) == expected,
-          "LineValue differs from strtof");
+  Require(
+      vardek::LineValue(std::string_view(reinterpret_cast<const char*>(data), size)) == expected,
+      "LineValue differs from strtof");
   return 0;
 }

@@ -17,7 +17,9 @@ namespace {
 class CountingSource : public ByteSource {
  public:
   explicit CountingSource(std::string_view text) : text_(text) {}
-  int Peek() override { return taken_ < text_.size() ? static_cast<unsigned char>(text_[taken_]) : -1; }
+  int Peek() override {
+    return taken_ < text_.size() ? static_cast<unsigned char>(text_[taken_]) : -1;
+  }
   void Advance() override {
     Require(taken_ < text_.size(), "Advance past the end of the source");
     ++taken_;
@@ -53,7 +55,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   CountingSource source(text);
   const std::optional<float> scanned = ScanNumber(source);
   Require(source.Taken() == match.taken, "ScanNumber took other bytes than its grammar");
-  Require(scanned.has_value() == !match.number.empty(), "ScanNumber found a number or none wrongly");
+  Require(scanned.has_value() == !match.number.empty(),
+          "ScanNumber found a number or none wrongly");
   if (scanned) {
     Require(SameBits(*scanned, ReferenceValue(match)), "ScanNumber differs from strtof");
     Require(ReduceToByte(*scanned) == ReferenceByte(*scanned), "ReduceToByte is wrong");

@@ -42,13 +42,41 @@ class SessionHost : public SimHost {
   }
 };
 
-constexpr KeyCode kSessionKeys[] = {
-    keys::kEsc,   keys::kEnter, keys::kUp,    keys::kDown,      keys::kPgUp,     keys::kPgDn,
-    keys::kLeft,  keys::kRight, keys::kHome,  keys::kEnd,       keys::kDel,      keys::kBackspace,
-    keys::kIns,   keys::kF1,    keys::kF2,    keys::kF10,       keys::kCtrlLeft, keys::kCtrlEnd,
-    keys::kF1,    keys::kF2,    keys::kF10,   keys::kCtrlHome,  keys::kF3,       keys::kTab,
-    '0',          '1',          '5',          '9',              '*',             '#',
-    'A',          'd',          '-',          ' ',              'x'};
+constexpr KeyCode kSessionKeys[] = {keys::kEsc,
+                                    keys::kEnter,
+                                    keys::kUp,
+                                    keys::kDown,
+                                    keys::kPgUp,
+                                    keys::kPgDn,
+                                    keys::kLeft,
+                                    keys::kRight,
+                                    keys::kHome,
+                                    keys::kEnd,
+                                    keys::kDel,
+                                    keys::kBackspace,
+                                    keys::kIns,
+                                    keys::kF1,
+                                    keys::kF2,
+                                    keys::kF10,
+                                    keys::kCtrlLeft,
+                                    keys::kCtrlEnd,
+                                    keys::kF1,
+                                    keys::kF2,
+                                    keys::kF10,
+                                    keys::kCtrlHome,
+                                    keys::kF3,
+                                    keys::kTab,
+                                    '0',
+                                    '1',
+                                    '5',
+                                    '9',
+                                    '*',
+                                    '#',
+                                    'A',
+                                    'd',
+                                    '-',
+                                    ' ',
+                                    'x'};
 
 KeyCode AnyKey(FuzzInput& input) {
   return kSessionKeys[input.Range(0, std::size(kSessionKeys) - 1)];
@@ -74,7 +102,7 @@ SimDeviceOptions AnyDevice(FuzzInput& input) {
   options.reply_byte = input.Range(0, 3) == 0 ? input.Range(-1, 255) : 6;
   if (input.Range(0, 5) == 0) options.extra_after_ack = input.Bytes(input.Range(0, 4));
   if (input.Range(0, 5) == 0) options.flood_bytes = static_cast<std::size_t>(input.Range(0, 1200));
-  options.line_fault = input.Range(0, 7) == 0 ? SimDeviceOptions::LineFault::kBreak
+  options.line_fault = input.Range(0, 7) == 0   ? SimDeviceOptions::LineFault::kBreak
                        : input.Range(0, 7) == 0 ? SimDeviceOptions::LineFault::kFraming
                                                 : SimDeviceOptions::LineFault::kNone;
   options.paced = input.Range(0, 3) != 0;
@@ -97,8 +125,8 @@ bool WholeCommands(std::string_view sent) {
       sent.remove_prefix(1);
       continue;
     }
-    if (sent.size() < 7 || sent[0] != 'Z' || !is_hex(sent[1]) || !is_hex(sent[2]) || sent[3] != ' ' ||
-        !is_hex(sent[4]) || !is_hex(sent[5]) || sent[6] != '\r') {
+    if (sent.size() < 7 || sent[0] != 'Z' || !is_hex(sent[1]) || !is_hex(sent[2]) ||
+        sent[3] != ' ' || !is_hex(sent[4]) || !is_hex(sent[5]) || sent[6] != '\r') {
       return false;
     }
     sent.remove_prefix(7);
