@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <functional>
 
-#include "editor/field_editor.hpp"
+#include "editor/field_args.hpp"
 #include "fuzz_support.hpp"
 #include "host/sim/sim_host.hpp"
 
@@ -15,21 +15,7 @@ namespace {
 
 constexpr std::uint8_t kShade = 176;
 
-// The editor's arguments, the caller's variables.
-struct Field {
-  std::int16_t row = 1;
-  std::int16_t column = 1;
-  std::int16_t cursor = 1;
-  std::string text;
-  std::int16_t max_length = 0;
-  std::int16_t width = 1;
-  std::int16_t scroll = 0;
-  KeyCode exit_key = 0;
-  std::string punctuation = " .:-(){}\\/";
-  std::vector<KeyCode> exit_keys{5, keys::kEsc, keys::kUp, keys::kDown, keys::kPgUp, keys::kPgDn};
-  std::string mask;
-  std::int16_t auto_advance = 0;
-};
+using editor_test::Field;
 
 // Calls back at every wait of the editor: each wait is for one key.
 class WatchedHost : public SimHost {
@@ -164,8 +150,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             "the cursor is not on its window cell");
   };
   try {
-    EditField(host, f.row, f.column, f.cursor, f.text, f.max_length, f.width, f.scroll, f.exit_key,
-              f.punctuation, f.exit_keys, f.mask, f.auto_advance);
+    editor_test::Edit(host, f);
   } catch (const SimHost::Stalled&) {
     return 0;  // every key taken, the editor waiting for more
   }
