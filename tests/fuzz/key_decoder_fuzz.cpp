@@ -17,15 +17,15 @@ namespace {
 
 using Burst = std::vector<TerminalInput>;
 
-// The library's side: the sequences it knows with their numbers, and other numbers it
-// uses; definitions succeed as the fuzzer says.
+// The library's side: the sequences it knows with their numbers, other numbers it uses,
+// and sequences it refuses to define.
 class FakeCatalogue : public KeyCatalogue {
  public:
   std::map<std::string, std::string, std::less<>> capabilities;
   std::map<std::string, int> bound;
   std::set<int> other_codes;
+  std::set<std::string> refused;
   std::vector<std::pair<std::string, int>> defined;  // the successful definitions
-  FuzzInput* input = nullptr;
 
   std::optional<std::string> Capability(std::string_view name) override {
     const auto found = capabilities.find(name);
@@ -42,7 +42,7 @@ class FakeCatalogue : public KeyCatalogue {
   bool Define(const std::string& bytes, int code) override {
     Require(CodeOf(bytes) == 0, "a definition over a known sequence or a longer one's prefix");
     Require(code > 0, "a definition with a number that is not positive");
-    if (input->Byte() == 0xFF) return false;
+    if (refused.contains(bytes)) return false;
     bound.emplace(bytes, code);
     defined.emplace_back(bytes, code);
     return true;
@@ -77,7 +77,6 @@ std::string CapabilityBytes(FuzzInput& input) {
 
 FakeCatalogue MakeCatalogue(FuzzInput& input) {
   FakeCatalogue catalogue;
-  catalogue.input = &input;
   std::map<std::string, KeyCode> key_of_bytes;
   // The library numbers each capability's key on its own, as curses does.
   int capability_code = 256;
@@ -98,6 +97,9 @@ FakeCatalogue MakeCatalogue(FuzzInput& input) {
   const int keypad = input.Range(0, 2);
   if (keypad == 1) catalogue.capabilities.emplace("smkx", "\033[?1h\033=");
   if (keypad == 2) catalogue.capabilities.emplace("smkx", "\033=");
+  for (const SequenceKey& entry : CommonSequences()) {
+    if (input.Range(0, 15) == 0) catalogue.refused.emplace(entry.bytes);
+  }
   const int others = input.Range(0, 4);
   for (int i = 0; i < others; ++i) catalogue.other_codes.insert(input.Range(256, 300));
   return catalogue;
