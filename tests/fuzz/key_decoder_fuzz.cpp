@@ -32,7 +32,8 @@ class FakeCatalogue : public KeyCatalogue {
     if (found == capabilities.end()) return std::nullopt;
     return found->second;
   }
-  int CodeOf(const std::string& bytes) override {
+  int CodeOf(const std::string& bytes) override { return KnownCode(bytes); }
+  int KnownCode(const std::string& bytes) const {
     if (const auto found = bound.find(bytes); found != bound.end()) return found->second;
     for (const auto& [sequence, code] : bound) {
       if (sequence.size() > bytes.size() && sequence.starts_with(bytes)) return -1;
@@ -140,9 +141,11 @@ void CheckTable(const KeyTable& table, const FakeCatalogue& before, const FakeCa
     Require(is_new || slot->second == key, "one number defined for two keys");
   }
   for (const SequenceKey& entry : CommonSequences()) {
-    const int code = after.bound.contains(std::string(entry.bytes))
-                         ? after.bound.at(std::string(entry.bytes))
-                         : 0;
+    const std::string bytes(entry.bytes);
+    if (before.KnownCode(bytes) == 0 && !before.refused.contains(bytes)) {
+      Require(after.bound.contains(bytes), "a common sequence the terminal lacks was not defined");
+    }
+    const int code = after.KnownCode(bytes);
     if (code > 0) Require(expected.contains(code), "a known common sequence has no key");
   }
   for (int code = 0; code <= 400; ++code) {
@@ -214,10 +217,6 @@ Burst MakeBurst(FuzzInput& input, std::size_t length) {
   return burst;
 }
 
-std::vector<KeyCode> Decode(const Burst& burst, const KeyTable& table) {
-  return DecodeInput(burst, table);
-}
-
 Burst Join(const Burst& a, const Burst& b) {
   Burst joined = a;
   joined.insert(joined.end(), b.begin(), b.end());
@@ -257,9 +256,9 @@ void CheckDecoding(FuzzInput& input, const KeyTable& table) {
   const Burst prefix = MakeBurst(input, input.Range(0, 12));
   const Burst sequence = MakeEscapeSequence(input);
   const Burst rest = MakeBurst(input, input.Range(0, 12));
-  const std::vector<KeyCode> decoded_rest = Decode(rest, table);
+  const std::vector<KeyCode> decoded_rest = DecodeInput(rest, table);
 
-  for (const KeyCode key : Decode(Join(prefix, rest), table)) {
+  for (const KeyCode key : DecodeInput(Join(prefix, rest), table)) {
     Require(key != keys::kNone, "a key 0 decoded");
   }
   if (!HasEsc(prefix)) {
@@ -268,25 +267,25 @@ void CheckDecoding(FuzzInput& input, const KeyTable& table) {
       const std::vector<KeyCode> one = Single(element, table);
       expected.insert(expected.end(), one.begin(), one.end());
     }
-    Require(Decode(prefix, table) == expected,
+    Require(DecodeInput(prefix, table) == expected,
             "keys outside Esc sequences decoded otherwise alone");
     expected.insert(expected.end(), decoded_rest.begin(), decoded_rest.end());
-    Require(Decode(Join(prefix, rest), table) == expected,
+    Require(DecodeInput(Join(prefix, rest), table) == expected,
             "a burst split before an Esc decodes otherwise");
   }
-  Require(Decode(Join(sequence, rest), table) == decoded_rest,
+  Require(DecodeInput(Join(sequence, rest), table) == decoded_rest,
           "an Esc sequence or Alt key was not dropped whole");
 
   const Burst esc{Character(kEscChar)};
   if (!EndsInOpenSequence(prefix)) {
-    const std::vector<KeyCode> decoded = Decode(Join(prefix, esc), table);
+    const std::vector<KeyCode> decoded = DecodeInput(Join(prefix, esc), table);
     Require(!decoded.empty() && decoded.back() == keys::kEsc,
             "an Esc at the end of a burst was lost");
   }
   std::vector<KeyCode> doubled{keys::kEsc};
-  const std::vector<KeyCode> after_esc = Decode(Join(esc, rest), table);
+  const std::vector<KeyCode> after_esc = DecodeInput(Join(esc, rest), table);
   doubled.insert(doubled.end(), after_esc.begin(), after_esc.end());
-  Require(Decode(Join(Join(esc, esc), rest), table) == doubled,
+  Require(DecodeInput(Join(Join(esc, esc), rest), table) == doubled,
           "an Esc before an Esc is not the Esc key");
 }
 
