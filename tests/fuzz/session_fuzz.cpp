@@ -1,8 +1,8 @@
-// A whole session on the simulated host, with a device of fuzzed faults and timing on a
-// fuzzed port and fuzzed keys, some typed when the program waits for the user and some at
-// fuzzed instants. The run ends in bounded virtual time and waits; no fatal error comes
-// after the form; only whole commands go out on the line; a saved DEK.VAR reloads to the
-// working image.
+// A whole session on the simulated host: a device of fuzzed faults and timing on a
+// fuzzed port, which may stop taking bytes at a fuzzed instant, and fuzzed keys, some
+// typed when the program waits for the user and some at fuzzed instants. The run ends in
+// bounded virtual time and waits; no fatal error comes after the form; only whole
+// commands go out on the line; a saved DEK.VAR reloads to the working image.
 
 #include <fstream>
 #include <memory>
@@ -25,9 +25,11 @@ constexpr std::size_t kWaitsAllowed = 20'000;
 constexpr std::size_t kWaitsPerKey = 2'000;
 
 // Counts the waits and the saves (each waits once in its pause with its message on row
-// 20), and notes once the closing phase has armed its keys: the form is behind.
+// 20), notes once the closing phase has armed its keys (the form is behind), and makes
+// the line fail to send from a given instant on (the device gone away).
 class SessionHost : public SimHost {
  public:
+  std::optional<Instant> send_fails_from;
   Instant time_limit{};
   std::size_t wait_limit = 0;
   int saves = 0;
@@ -38,6 +40,7 @@ class SessionHost : public SimHost {
     Require(Now() < time_limit, "the session ran longer in virtual time than its keys can need");
     if (Screen().RowText(20).find("Copia parametri su file DEK.VAR") != std::string::npos) ++saves;
     form_left = form_left || Keys().IsArmed(keys::kF10);
+    if (send_fails_from && Now() >= *send_fails_from) SimSerial().SetSendFails(true);
     SimHost::WaitUntil(deadline, ready);
   }
 };
@@ -155,6 +158,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::unique_ptr<SimDevice> device;
   if (device_port != 0) device = ConnectDevice(host, device_port, AnyDevice(input), eeprom);
   if (input.Range(0, 7) == 0) host.SimSerial().SetMissing(input.Range(1, 2), "assente");
+  if (input.Range(0, 7) == 0) host.send_fails_from = std::chrono::seconds(input.Range(0, 120));
 
   std::size_t key_count = 0;
   while (!input.Empty() && key_count < kMostKeys) {
