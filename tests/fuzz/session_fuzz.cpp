@@ -19,8 +19,10 @@ namespace vardek::fuzz {
 namespace {
 
 constexpr std::size_t kMostKeys = 120;
+// The start-up takes well under the allowance; the longest a key can cost is an F2 whose
+// 64 writes each wait out the acknowledgement (5 s) and the pause after it (2 s).
 constexpr Instant kTimeAllowed = std::chrono::minutes(10);
-constexpr Instant kTimePerKey = std::chrono::minutes(3);
+constexpr Instant kTimePerKey = std::chrono::minutes(10);
 constexpr std::size_t kWaitsAllowed = 20'000;
 constexpr std::size_t kWaitsPerKey = 2'000;
 
