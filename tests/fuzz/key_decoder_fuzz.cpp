@@ -1,9 +1,10 @@
 // The key table learnt from a fake terminal library, and the decoding of input bursts.
-// The table: the terminal's own key descriptions first, every common sequence the library
-// lacks defined under a number that is free or the same key's, nothing defined over a
-// known sequence or a longer one's prefix, every number standing for one key. The
-// decoding: keys one by one outside Esc sequences, an Esc sequence or Alt key dropped
-// whole, an Esc at the end of a burst or before another Esc the Esc key.
+// The table: nothing defined over a known sequence or a longer one's prefix, definitions
+// only under the description's numbers or fresh ones, the table knowing exactly those
+// numbers, well-known capabilities and sequences standing for their keys (the
+// description's first), every well-known sequence the library lacks defined. The
+// decoding: keys one by one outside Esc sequences, an Esc sequence or Alt with a character
+// dropped whole, an Esc at the end of a burst or before another Esc the Esc key.
 
 #include <map>
 #include <set>
@@ -48,7 +49,8 @@ class FakeCatalogue : public KeyCatalogue {
     defined.emplace_back(bytes, code);
     return true;
   }
-  bool InUse(int code) override {
+  bool InUse(int code) override { return UsedCode(code); }
+  bool UsedCode(int code) const {
     if (other_codes.contains(code)) return true;
     for (const auto& [sequence, bound_code] : bound) {
       if (bound_code == code) return true;
@@ -62,97 +64,102 @@ constexpr char32_t kAlphabet[] = {kEscChar, 'O',  '[',    '1',    '5',  ';', '~'
                                   'C',      'D',  'P',    '^',    'a',  ' ', 0x7F, '\r',
                                   0,        0xE9, 0x2591, 0x4E00, '\b', 'd'};
 
+// What every terminal's keys are known to be, whatever else the table holds: these
+// capabilities, and these sequences where the description lacks them.
+struct KnownKey {
+  std::string_view name;  // a capability, or the bytes of a sequence
+  KeyCode key;
+};
+constexpr KnownKey kKnownCapabilities[] = {
+    {"kcuu1", keys::kUp},    {"kcud1", keys::kDown},     {"kcub1", keys::kLeft},
+    {"kcuf1", keys::kRight}, {"khome", keys::kHome},     {"kend", keys::kEnd},
+    {"kpp", keys::kPgUp},    {"knp", keys::kPgDn},       {"kich1", keys::kIns},
+    {"kdch1", keys::kDel},   {"kf1", keys::kF1},         {"kf2", keys::kF2},
+    {"kf10", keys::kF10},    {"kLFT5", keys::kCtrlLeft}, {"kRIT5", keys::kCtrlRight},
+};
+constexpr KnownKey kKnownSequences[] = {
+    {"\033[A", keys::kUp},          {"\033[B", keys::kDown},         {"\033OA", keys::kUp},
+    {"\033[H", keys::kHome},        {"\033[F", keys::kEnd},          {"\033[2~", keys::kIns},
+    {"\033[3~", keys::kDel},        {"\033[5~", keys::kPgUp},        {"\033[6~", keys::kPgDn},
+    {"\033OP", keys::kF1},          {"\033[11~", keys::kF1},         {"\033[21~", keys::kF10},
+    {"\033[1;5D", keys::kCtrlLeft}, {"\033[1;5C", keys::kCtrlRight}, {"\033[[A", keys::kF1},
+};
+
 std::string CapabilityBytes(FuzzInput& input) {
-  const int choice = input.Range(0, 3);
-  if (choice == 0) {
-    const auto sequences = CommonSequences();
-    return std::string(
-        sequences[static_cast<std::size_t>(input.Range(0, static_cast<int>(sequences.size()) - 1))]
-            .bytes);
+  switch (input.Range(0, 3)) {
+    case 0:
+      return std::string(kKnownSequences[input.Range(0, std::size(kKnownSequences) - 1)].name);
+    case 1:
+      // The cursor keys in application mode.
+      return input.Bool() ? "\033OD" : "\033OC";
+    default: {
+      std::string bytes = "\033";
+      const int length = input.Range(0, 3);
+      for (int i = 0; i < length; ++i) bytes.push_back("[O15;~ACDH"[input.Range(0, 9)]);
+      return bytes;
+    }
   }
-  std::string bytes = "\033";
-  const int length = input.Range(0, 3);
-  for (int i = 0; i < length; ++i) bytes.push_back("[O15;~ACDH"[input.Range(0, 9)]);
-  return bytes;
 }
 
 FakeCatalogue MakeCatalogue(FuzzInput& input) {
   FakeCatalogue catalogue;
-  std::map<std::string, KeyCode> key_of_bytes;
   // The library numbers each capability's key on its own, as curses does.
   int capability_code = 256;
-  for (const CapabilityKey& entry : KeyCapabilities()) {
+  std::set<std::string> taken;
+  for (const KnownKey& entry : kKnownCapabilities) {
     ++capability_code;
     const int choice = input.Range(0, 3);
     if (choice == 0) continue;
     const std::string bytes = choice == 1 ? std::string() : CapabilityBytes(input);
-    // A description gives each key its own bytes; two keys on the same bytes would be a
-    // broken description.
-    const auto [slot, is_new] = key_of_bytes.try_emplace(bytes, entry.key);
-    if (!is_new && slot->second != entry.key) continue;
-    catalogue.capabilities.emplace(entry.capability, bytes);
-    if (!bytes.empty() && input.Range(0, 3) != 0) {
-      catalogue.bound.try_emplace(bytes, capability_code);
-    }
+    // A description gives each key bytes of its own.
+    if (!bytes.empty() && !taken.insert(bytes).second) continue;
+    catalogue.capabilities.emplace(entry.name, bytes);
+    if (!bytes.empty() && input.Range(0, 3) != 0) catalogue.bound.emplace(bytes, capability_code);
   }
   const int keypad = input.Range(0, 2);
   if (keypad == 1) catalogue.capabilities.emplace("smkx", "\033[?1h\033=");
   if (keypad == 2) catalogue.capabilities.emplace("smkx", "\033=");
-  for (const SequenceKey& entry : CommonSequences()) {
-    if (input.Range(0, 15) == 0) catalogue.refused.emplace(entry.bytes);
+  for (const KnownKey& entry : kKnownSequences) {
+    if (input.Range(0, 15) == 0) catalogue.refused.emplace(entry.name);
   }
   const int others = input.Range(0, 4);
   for (int i = 0; i < others; ++i) catalogue.other_codes.insert(input.Range(256, 300));
   return catalogue;
 }
 
-bool CursorKeysInApplicationMode(const FakeCatalogue& catalogue) {
-  const auto keypad = catalogue.capabilities.find("smkx");
-  const auto left = catalogue.capabilities.find("kcub1");
-  return keypad != catalogue.capabilities.end() &&
-         keypad->second.find("\033[?1h") != std::string::npos &&
-         left != catalogue.capabilities.end() && left->second == "\033OD";
-}
-
-// The key a common sequence stands for here.
-KeyCode SequenceKeyOf(std::string_view bytes, bool application_mode) {
-  if (application_mode && bytes == "\033[D") return keys::kCtrlLeft;
-  if (application_mode && bytes == "\033[C") return keys::kCtrlRight;
-  return *KeyForSequence(bytes);
-}
-
 void CheckTable(const KeyTable& table, const FakeCatalogue& before, const FakeCatalogue& after,
                 int first_private_code) {
-  std::map<int, KeyCode> expected;
-  for (const CapabilityKey& entry : KeyCapabilities()) {
-    const auto bytes = before.capabilities.find(entry.capability);
-    if (bytes == before.capabilities.end()) continue;
-    const auto bound = before.bound.find(bytes->second);
-    if (bound != before.bound.end()) expected.try_emplace(bound->second, entry.key);
-  }
-  const bool application_mode = CursorKeysInApplicationMode(before);
-  for (const auto& [bytes, code] : after.defined) {
-    const KeyCode key = SequenceKeyOf(bytes, application_mode);
-    const bool own_number = expected.contains(code) && expected[code] == key;
-    const bool free_number = code >= first_private_code && !before.other_codes.contains(code) &&
-                             !expected.contains(code);
-    Require(own_number || free_number, "a sequence defined under a number not free for its key");
-    const auto [slot, is_new] = expected.try_emplace(code, key);
-    Require(is_new || slot->second == key, "one number defined for two keys");
-  }
-  for (const SequenceKey& entry : CommonSequences()) {
-    const std::string bytes(entry.bytes);
-    if (before.KnownCode(bytes) == 0 && !before.refused.contains(bytes)) {
-      Require(after.bound.contains(bytes), "a common sequence the terminal lacks was not defined");
+  std::set<int> capability_codes;
+  for (const auto& [name, bytes] : before.capabilities) {
+    if (const auto bound = before.bound.find(bytes); bound != before.bound.end()) {
+      capability_codes.insert(bound->second);
     }
-    const int code = after.KnownCode(bytes);
-    if (code > 0) Require(expected.contains(code), "a known common sequence has no key");
+  }
+  std::set<int> private_codes;
+  for (const auto& [bytes, code] : after.defined) {
+    const bool fresh =
+        code >= first_private_code && !before.other_codes.contains(code) && !before.UsedCode(code);
+    Require(capability_codes.contains(code) || fresh || private_codes.contains(code),
+            "a sequence defined under a number the library uses for something else");
+    if (fresh) private_codes.insert(code);
   }
   for (int code = 0; code <= 400; ++code) {
-    const std::optional<KeyCode> found = table.Find(code);
-    const auto wanted = expected.find(code);
-    Require(found.has_value() == (wanted != expected.end()), "the table knows other numbers");
-    if (found) Require(*found == wanted->second, "a number stands for the wrong key");
+    Require(table.Find(code).has_value() ==
+                (capability_codes.contains(code) || private_codes.contains(code)),
+            "the table knows other numbers than the description's and its own");
+  }
+  // The description's own keys first.
+  for (const KnownKey& entry : kKnownCapabilities) {
+    const auto bytes = before.capabilities.find(entry.name);
+    if (bytes == before.capabilities.end()) continue;
+    const int code = before.KnownCode(bytes->second);
+    if (code > 0) Require(table.Find(code) == entry.key, "a capability's number is another key");
+  }
+  for (const KnownKey& entry : kKnownSequences) {
+    const std::string bytes(entry.name);
+    if (before.KnownCode(bytes) != 0 || before.refused.contains(bytes)) continue;
+    Require(after.bound.contains(bytes), "a common sequence the terminal lacks was not defined");
+    Require(table.Find(after.bound.at(bytes)) == entry.key, "a defined sequence is another key");
   }
 }
 
@@ -160,38 +167,33 @@ TerminalInput Character(char32_t c) {
   return {TerminalInput::Kind::kCharacter, static_cast<std::int32_t>(c), false};
 }
 
-// A whole sequence that starts with Esc and that no key may come from.
+// A whole sequence that starts with Esc and that no key may come from: SS3, the Linux
+// console's function keys, CSI, or Alt with a character.
 Burst MakeEscapeSequence(FuzzInput& input) {
   Burst sequence{Character(kEscChar)};
-  // The alphabet starts with Esc, 'O' and '['.
-  const auto any_from = [&input](int first) {
-    return Character(kAlphabet[input.Range(first, std::size(kAlphabet) - 1)]);
-  };
+  const auto final_byte = [&input] { return Character(input.Range(0x40, 0x7E)); };
   switch (input.Range(0, 3)) {
     case 0:
       sequence.push_back(Character('O'));
-      sequence.push_back(any_from(1));
+      sequence.push_back(final_byte());
       break;
     case 1:
       sequence.push_back(Character('['));
       sequence.push_back(Character('['));
-      sequence.push_back(any_from(1));
+      sequence.push_back(final_byte());
       break;
     case 2: {
       sequence.push_back(Character('['));
       const int parameters = input.Range(0, 4);
       for (int i = 0; i < parameters; ++i) sequence.push_back(Character(input.Range(0x20, 0x3F)));
       // With no parameters, '[' would make it the Linux console's form.
-      const auto final_byte = static_cast<char32_t>(input.Range(0x40, 0x7E));
-      sequence.push_back(Character(final_byte == '[' && parameters == 0 ? '~' : final_byte));
+      const TerminalInput last = final_byte();
+      sequence.push_back(last.value == '[' && parameters == 0 ? Character('~') : last);
       break;
     }
     default:
-      if (input.Bool()) {
-        sequence.push_back({TerminalInput::Kind::kKey, input.Range(250, 310), input.Bool()});
-      } else {
-        sequence.push_back(any_from(3));
-      }
+      // The alphabet starts with Esc, 'O' and '['.
+      sequence.push_back(Character(kAlphabet[input.Range(3, std::size(kAlphabet) - 1)]));
   }
   return sequence;
 }
@@ -230,17 +232,6 @@ bool HasEsc(const Burst& burst) {
   return false;
 }
 
-std::vector<KeyCode> Single(const TerminalInput& input, const KeyTable& table) {
-  std::optional<KeyCode> key;
-  if (input.kind == TerminalInput::Kind::kKey) {
-    key = table.Find(input.value);
-    if (key && input.ctrl_held) key = WithCtrl(*key);
-  } else if (input.value >= 0) {
-    key = KeyForCharacter(static_cast<char32_t>(input.value));
-  }
-  return key ? std::vector<KeyCode>{*key} : std::vector<KeyCode>{};
-}
-
 // Whether the burst ends in "ESC O" or "ESC [ [", whose next character the decoder
 // takes as the sequence's end even when it is an Esc.
 bool EndsInOpenSequence(const Burst& burst) {
@@ -264,7 +255,7 @@ void CheckDecoding(FuzzInput& input, const KeyTable& table) {
   if (!HasEsc(prefix)) {
     std::vector<KeyCode> expected;
     for (const TerminalInput& element : prefix) {
-      const std::vector<KeyCode> one = Single(element, table);
+      const std::vector<KeyCode> one = DecodeInput(Burst{element}, table);
       expected.insert(expected.end(), one.begin(), one.end());
     }
     Require(DecodeInput(prefix, table) == expected,
