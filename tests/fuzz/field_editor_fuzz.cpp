@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <optional>
 
 #include "editor/field_args.hpp"
 #include "fuzz_support.hpp"
@@ -52,17 +53,16 @@ KeyCode AnyKey(FuzzInput& input) {
   }
 }
 
-// A field inside what the editor relies on: the window within MaxLength (Width at least
-// one, MaxLength raised to Width at entry) and on the row, the cursor in the window.
+// Any field: the entry brings it onto the screen.
 Field AnyField(FuzzInput& input) {
   Field f;
-  f.width = static_cast<std::int16_t>(input.Range(1, 30));
-  f.max_length = static_cast<std::int16_t>(input.Range(0, 40));
-  const int reach = std::max(f.max_length, f.width);
-  f.scroll = static_cast<std::int16_t>(input.Range(0, reach - f.width));
-  f.cursor = static_cast<std::int16_t>(input.Range(0, f.width));
-  f.row = static_cast<std::int16_t>(input.Range(1, TextScreen::kRows));
-  f.column = static_cast<std::int16_t>(input.Range(1, TextScreen::kColumns + 1 - f.width));
+  f.width = static_cast<std::int16_t>(input.Range(-3, 40));
+  f.max_length = static_cast<std::int16_t>(input.Range(-3, 45));
+  f.scroll = static_cast<std::int16_t>(input.Range(-3, 50));
+  f.cursor = static_cast<std::int16_t>(input.Range(-3, 45));
+  f.row = static_cast<std::int16_t>(input.Range(-2, TextScreen::kRows + 2));
+  f.column = static_cast<std::int16_t>(input.Range(-2, TextScreen::kColumns + 5));
+  const int reach = std::max<int>({f.max_length, f.width, 0});
   const int length = input.Range(0, reach + 5);
   for (int i = 0; i < length; ++i) f.text.push_back(AnyCharacter(input));
   if (input.Bool()) {
@@ -95,9 +95,13 @@ bool EndsEdit(const Field& f, KeyCode key) {
 // draws nothing). `all_rows`: every row is compared with the screen before the call, not
 // only the field's; a stray write elsewhere stays there and shows at the end.
 void CheckWindow(const Field& f, const TextScreen& screen, const TextScreen& before,
-                 std::size_t longest_text, bool drawn, bool all_rows) {
+                 std::size_t longest_text, int furthest_reach, bool drawn, bool all_rows) {
+  Require(f.row >= 1 && f.row <= TextScreen::kRows && f.column >= 1 &&
+              f.column + f.width - 1 <= TextScreen::kColumns,
+          "the window is not on the screen");
   Require(f.cursor >= 1 && f.cursor <= f.width, "the cursor left the window");
-  Require(f.scroll >= 0 && f.scroll + f.width <= f.max_length, "the window left MaxLength");
+  Require(f.scroll >= 0 && f.scroll + f.width <= furthest_reach,
+          "the window went further past MaxLength than it came");
   Require(f.text.size() <= std::max<std::size_t>(longest_text, f.max_length),
           "the text grew past MaxLength");
   for (int row = all_rows ? 1 : f.row; row <= (all_rows ? TextScreen::kRows : f.row); ++row) {
@@ -142,8 +146,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const TextScreen before = screen;
   while (!input.Empty()) host.PressWhenIdle(AnyKey(input));
 
+  // How far past MaxLength the window may lie: as far as it came, once the entry has
+  // brought it onto the screen (the first wait).
+  std::optional<int> furthest_reach;
   host.on_wait = [&] {
-    CheckWindow(f, host.Screen(), before, longest_text, true, false);
+    if (!furthest_reach) furthest_reach = std::max<int>(f.max_length, f.scroll + f.width);
+    CheckWindow(f, host.Screen(), before, longest_text, *furthest_reach, true, false);
     Require(host.Screen().CursorVisible(), "the cursor is hidden while the editor waits");
     Require(host.Screen().CursorRow() == f.row &&
                 host.Screen().CursorColumn() == f.column + f.cursor - 1,
@@ -156,7 +164,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
   Require(EndsEdit(f, f.exit_key), "the editor ended on a key that does not end it");
   const TextScreen& after = host.Screen();
-  CheckWindow(f, after, before, longest_text, !after.CursorVisible(), true);
+  if (furthest_reach) {
+    CheckWindow(f, after, before, longest_text, *furthest_reach, !after.CursorVisible(), true);
+  }
   if (after.CursorVisible()) {
     // Only an AutoAdvance exit leaves everything as it stands.
     Require(f.exit_key == keys::kDown && f.auto_advance != 0,

@@ -232,17 +232,6 @@ bool HasEsc(const Burst& burst) {
   return false;
 }
 
-// Whether the burst ends in "ESC O" or "ESC [ [", whose next character the decoder
-// takes as the sequence's end even when it is an Esc.
-bool EndsInOpenSequence(const Burst& burst) {
-  const auto is = [&burst](std::size_t from_end, char32_t c) {
-    return burst.size() >= from_end &&
-           burst[burst.size() - from_end].kind == TerminalInput::Kind::kCharacter &&
-           burst[burst.size() - from_end].value == static_cast<std::int32_t>(c);
-  };
-  return (is(2, kEscChar) && is(1, 'O')) || (is(3, kEscChar) && is(2, '[') && is(1, '['));
-}
-
 void CheckDecoding(FuzzInput& input, const KeyTable& table) {
   const Burst prefix = MakeBurst(input, input.Range(0, 12));
   const Burst sequence = MakeEscapeSequence(input);
@@ -268,11 +257,9 @@ void CheckDecoding(FuzzInput& input, const KeyTable& table) {
           "an Esc sequence or Alt key was not dropped whole");
 
   const Burst esc{Character(kEscChar)};
-  if (!EndsInOpenSequence(prefix)) {
-    const std::vector<KeyCode> decoded = DecodeInput(Join(prefix, esc), table);
-    Require(!decoded.empty() && decoded.back() == keys::kEsc,
-            "an Esc at the end of a burst was lost");
-  }
+  const std::vector<KeyCode> decoded = DecodeInput(Join(prefix, esc), table);
+  Require(!decoded.empty() && decoded.back() == keys::kEsc,
+          "an Esc at the end of a burst was lost");
   std::vector<KeyCode> doubled{keys::kEsc};
   const std::vector<KeyCode> after_esc = DecodeInput(Join(esc, rest), table);
   doubled.insert(doubled.end(), after_esc.begin(), after_esc.end());
