@@ -13,6 +13,10 @@ struct EscapeCase {
   std::string json;
 };
 
+void PrintTo(const EscapeCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
 class JsonStringEscaping : public ::testing::TestWithParam<EscapeCase> {};
 
 TEST_P(JsonStringEscaping, GivesAValidJsonString) {

@@ -111,6 +111,10 @@ struct ReadoutCase {
   int lines;
 };
 
+void PrintTo(const ReadoutCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
 class SimDeviceReadout : public ::testing::TestWithParam<ReadoutCase> {};
 
 TEST_P(SimDeviceReadout, SendsTheLinesAsConfigured) {

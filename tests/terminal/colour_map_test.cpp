@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <set>
+#include <string>
 #include <tuple>
 
 namespace vardek {
@@ -20,6 +21,23 @@ struct ColourCase {
   ColourDepth depth;
   TerminalColour expected;
 };
+
+// "Fg14OnBg1Eight": the PC colours and the terminal's depth.
+std::string CaseName(const ColourCase& c) {
+  const char* depth = c.depth == ColourDepth::kSixteen ? "Sixteen"
+                      : c.depth == ColourDepth::kEight ? "Eight"
+                                                       : "Monochrome";
+  std::string name = "Fg";
+  name += std::to_string(c.fg);
+  name += "OnBg";
+  name += std::to_string(c.bg);
+  name += depth;
+  return name;
+}
+
+void PrintTo(const ColourCase& c, std::ostream* os) {
+  *os << CaseName(c);
+}
 
 class MapPcColourTest : public testing::TestWithParam<ColourCase> {};
 
@@ -48,7 +66,8 @@ INSTANTIATE_TEST_SUITE_P(
         // Monochrome: bold for bright, reverse for any background but black.
         ColourCase{15, 1, ColourDepth::kMonochrome, {-1, -1, true, true}},
         ColourCase{7, 0, ColourDepth::kMonochrome, {-1, -1, false, false}},
-        ColourCase{0, 7, ColourDepth::kMonochrome, {-1, -1, false, true}}));
+        ColourCase{0, 7, ColourDepth::kMonochrome, {-1, -1, false, true}}),
+    [](const testing::TestParamInfo<ColourCase>& tested) { return CaseName(tested.param); });
 
 // On a monochrome terminal the form's three kinds of field still look different: not yet
 // visited (light green), visited (light red) and being edited (bright white), and none

@@ -26,6 +26,10 @@ struct RefusedCase {
   std::string error;
 };
 
+void PrintTo(const RefusedCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
 class ConnectOptionsRefused : public ::testing::TestWithParam<RefusedCase> {};
 
 TEST_P(ConnectOptionsRefused, SaysWhy) {

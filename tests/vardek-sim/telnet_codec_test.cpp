@@ -37,6 +37,10 @@ struct DecodeCase {
   std::string data;
 };
 
+void PrintTo(const DecodeCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
 class TelnetDecoderCases : public ::testing::TestWithParam<DecodeCase> {};
 
 // Every stream is fed whole, cut into two reads at every position, and byte by byte:
