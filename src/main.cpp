@@ -15,6 +15,7 @@
 #include "host/fatal_error.hpp"
 #include "host/terminal/terminal_host.hpp"
 #include "model/program_state.hpp"
+#include "version_text.hpp"
 
 namespace {
 
@@ -65,7 +66,7 @@ int main(int argc, char** argv) {
       std::cout << vardek::UsageText();
       return 0;
     case vardek::CommandLine::Action::kVersion:
-      std::cout << "vardek " VARDEK_VERSION "\n";
+      std::cout << vardek::VersionText("vardek");
       return 0;
     case vardek::CommandLine::Action::kUsageError:
       std::cerr << "vardek: " << command_line.error << '\n'

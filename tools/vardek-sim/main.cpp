@@ -16,6 +16,7 @@
 #include "vardek-sim/tool_error.hpp"
 #include "vardek-sim/tool_options.hpp"
 #include "vardek-sim/traffic_log.hpp"
+#include "version_text.hpp"
 
 namespace vardek {
 namespace {
@@ -63,6 +64,10 @@ int main(int argc, char** argv) {
   if (parsed.help) {
     const std::string_view help = vardek::HelpText();
     std::fwrite(help.data(), 1, help.size(), stdout);
+    return 0;
+  }
+  if (parsed.version) {
+    std::fputs(vardek::VersionText("vardek-sim").c_str(), stdout);
     return 0;
   }
   if (!parsed.options) {
