@@ -36,6 +36,12 @@ _vardek_sim_options="--link --eeprom --pace --log --silent --probe-reply --wrong
 --lines --cr-only --answer-delay --ack-delay --reply-byte --extra-after-ack --flood
 --line-fault --help --version"
 
+# Whether OPTION takes a value.
+_vardek_takes_value()
+{
+    [[ " ${_vardek_valued_options//$'\n'/ } " == *" $1 "* ]]
+}
+
 # The serial ports under the device folder ROOT (normally /dev), one a line: the stable
 # /dev/serial/by-id links first, then the serial tty devices that exist.
 _vardek_ports()
@@ -82,37 +88,36 @@ _vardek_reply_value()
         -o | --log | --link | --eeprom) _vardek_reply_files "$cur" ;;
         --line-fault) _vardek_reply_words "break framing" "$cur" ;;
         *)
-            [[ " ${_vardek_valued_options//$'\n'/ } " == *" $option "* ]] || return 1
+            _vardek_takes_value "$option" || return 1
             COMPREPLY=()
             ;;
     esac
 }
 
-# The word being completed and the option whose value it is, if any, as bash splits
-# "--com1=PATH" at the "=": sets cur and value_of.
-_vardek_current()
+# Sets cur, the word being completed, and value_of, the option whose value it is, if
+# any, as bash splits "--com1=PATH" at the "="; then completes such a value. Returns 0
+# when it did.
+_vardek_start()
 {
     cur=${COMP_WORDS[COMP_CWORD]} value_of=
+    COMPREPLY=()
     local prev=${COMP_WORDS[COMP_CWORD - 1]}
     if [[ $cur == "=" ]]; then
         cur= value_of=$prev
     elif [[ $prev == "=" ]] && ((COMP_CWORD > 1)); then
         value_of=${COMP_WORDS[COMP_CWORD - 2]}
-    elif [[ " ${_vardek_valued_options//$'\n'/ } " == *" $prev "* ]]; then
+    elif _vardek_takes_value "$prev"; then
         value_of=$prev
     fi
+    [[ -n $value_of ]] && _vardek_reply_value "$value_of" "$cur"
 }
 
 _vardek()
 {
     local cur value_of
-    _vardek_current
-    COMPREPLY=()
-    if [[ -n $value_of ]]; then
-        _vardek_reply_value "$value_of" "$cur" && return
-        # "set NAME=VALUE": no completion for the value.
-        [[ $value_of == -* ]] || return
-    fi
+    _vardek_start && return
+    # "set NAME=VALUE": no completion for the value.
+    [[ -n $value_of && $value_of != -* ]] && return
 
     # The command and the operands before the current word; options may stand anywhere
     # before "--".
@@ -124,8 +129,7 @@ _vardek()
         elif [[ -z $options_end && $word == -- ]]; then
             options_end=1
         elif [[ -z $options_end && $word == -* ]]; then
-            [[ " ${_vardek_valued_options//$'\n'/ } " == *" $word "* &&
-                ${COMP_WORDS[i + 1]} != "=" ]] && ((i++))
+            _vardek_takes_value "$word" && [[ ${COMP_WORDS[i + 1]} != "=" ]] && ((i++))
         elif [[ -z $command ]]; then
             [[ " $_vardek_commands " == *" $word "* ]] && command=$word
             # Anything else is left to vardek to refuse.
@@ -160,11 +164,7 @@ _vardek()
 _vardek_sim()
 {
     local cur value_of
-    _vardek_current
-    COMPREPLY=()
-    if [[ -n $value_of ]]; then
-        _vardek_reply_value "$value_of" "$cur" && return
-    fi
+    _vardek_start && return
     _vardek_reply_words "$_vardek_sim_options" "$cur"
 }
 
