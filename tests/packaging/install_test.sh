@@ -30,6 +30,19 @@ if [ "$(readlink "$link")" != vardek ]; then
   echo "$link is not a link to vardek"
   status=1
 fi
+# bash-completion finds the installed file for either program by its name, as it does
+# when the program's name is first completed.
+bash_completion=/usr/share/bash-completion/bash_completion
+if [ -r "$bash_completion" ] && [ "$completion_dir" = share/bash-completion/completions ]; then
+  for program in vardek vardek-sim; do
+    XDG_DATA_DIRS="$root$prefix/share" bash -c \
+      "source $bash_completion && __load_completion $program && complete -p $program" \
+      >/dev/null 2>&1 || {
+      echo "bash-completion does not load the installed completion of $program"
+      status=1
+    }
+  done
+fi
 "$root$prefix/bin/vardek" --version | head -1 | grep -qx 'vardek [0-9.]*' || {
   echo "the installed vardek does not run"
   status=1
