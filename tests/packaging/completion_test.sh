@@ -2,12 +2,15 @@
 # Sources the bash completion of vardek and vardek-sim and checks what it offers for a
 # table of command lines, first on its own and then, where it is installed, with
 # bash-completion loaded (whose file completion it then uses).
-#   completion_test.sh COMPLETION-FILE [VARDEK-SIM]
-# With VARDEK-SIM, every option its --help lists must be offered too.
+#   completion_test.sh COMPLETION-FILE [VARDEK-SIM [VARDEK]]
+# With VARDEK-SIM, every option its --help lists must be offered too; with VARDEK, every
+# option of its --help and of each command's --help, for the commands the binary knows
+# (the command-line mode need not be built).
 set -uo pipefail
 
 completion=$(realpath "$1")
 simulator=${2:+$(realpath "$2")}
+vardek=${3:+$(realpath "$3")}
 failures=0
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
@@ -106,12 +109,25 @@ check_port_list() {
   [ "$got" = "$wanted" ] || fail "ports listed \"$got\", expected \"$wanted\""
 }
 
-# Every option of vardek-sim --help is offered.
-check_simulator_options() {
-  local option offered
-  offered=" $(candidates vardek-sim --) "
-  for option in $("$simulator" --help | grep -o '^  --[a-z-]*'); do
-    [[ $offered == *" $option "* ]] || fail "vardek-sim option $option is not completed"
+# Every option the help text on standard input lists (lines starting with two blanks
+# and a dash) is offered for the words given.
+check_help_options() {
+  local help option offered
+  help=$(cat)
+  offered=" $(candidates "$@") "
+  for option in $(grep -o '^  --*[a-z0-9-]*' <<<"$help"); do
+    [[ $offered == *" $option "* ]] || fail "[$*] does not offer $option"
+  done
+}
+
+check_program_options() {
+  [ -z "$simulator" ] || "$simulator" --help | check_help_options vardek-sim -
+  [ -n "$vardek" ] || return 0
+  "$vardek" --help | check_help_options vardek -
+  local command help
+  for command in read diff write show set ports; do
+    help=$("$vardek" "$command" --help 2>/dev/null) || continue
+    check_help_options vardek "$command" - <<<"$help"
   done
 }
 
@@ -128,7 +144,7 @@ touch DEK.VAR DEK.bak simlink
 load_completion
 check_port_list
 run_cases
-[ -z "$simulator" ] || check_simulator_options
+check_program_options
 
 for bash_completion in /usr/share/bash-completion/bash_completion; do
   [ -r "$bash_completion" ] || continue
