@@ -15,6 +15,7 @@
 #include "cli/cli_main.hpp"
 #include "cli/cli_options.hpp"
 #include "cli/cli_usage.hpp"
+#include "generated/version_text.hpp"
 #include "host/fatal_error.hpp"
 #include "host/terminal/terminal_host.hpp"
 #include "model/program_state.hpp"
@@ -71,7 +72,7 @@ int main(int argc, char** argv) {
       std::cout << vardek::UsageText() << vardek::CommandsOverview();
       return 0;
     case vardek::CommandLine::Action::kVersion:
-      std::cout << "vardek " VARDEK_VERSION "\n";
+      std::cout << vardek::VersionText("vardek");
       return 0;
     case vardek::CommandLine::Action::kUsageError:
       std::cerr << "vardek: " << command_line.error << '\n'

@@ -5,6 +5,7 @@
 #include <span>
 #include <string>
 
+#include "generated/version_text.hpp"
 #include "simdevice/device_model.hpp"
 #include "vardek-sim/device_clock.hpp"
 #include "vardek-sim/eeprom_file.hpp"
@@ -73,6 +74,10 @@ int main(int argc, char** argv) {
   if (parsed.help) {
     const std::string_view help = vardek::HelpText();
     std::fwrite(help.data(), 1, help.size(), stdout);
+    return 0;
+  }
+  if (parsed.version) {
+    std::fputs(vardek::VersionText("vardek-sim").c_str(), stdout);
     return 0;
   }
   if (!parsed.options) {

@@ -54,6 +54,7 @@ Options:
   --line-fault KIND      refused: a pseudo-terminal cannot carry a break or a framing
                          error (see docs/vardek-sim.md; --break-on on a UART)
   --help                 this text
+  --version              the version and the licence
 
 TEXT may hold the escapes \r, \n, \t, \\ and \xHH. Options take their value as the next
 argument or after "=", as in --flood=600.
@@ -222,6 +223,10 @@ ParsedCommandLine ParseCommandLine(std::span<const char* const> arguments) {
     const std::string name(argument);
     if (argument == "--help" && !inline_value) {
       result.help = true;
+      return result;
+    }
+    if (argument == "--version" && !inline_value) {
+      result.version = true;
       return result;
     }
     if (argument == "--line-fault") {

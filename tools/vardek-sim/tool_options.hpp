@@ -24,10 +24,11 @@ struct ToolOptions {
 };
 
 // The result of reading the command line: options to run with, a request for the
-// help text, or the reason the command line was refused.
+// help or version text, or the reason the command line was refused.
 struct ParsedCommandLine {
   std::optional<ToolOptions> options;
   bool help = false;
+  bool version = false;
   std::string error;
 };
 

@@ -1,0 +1,162 @@
+#!/usr/bin/env bash
+# Sources the bash completion of vardek and vardek-sim and checks what it offers for a
+# table of command lines, first on its own and then, where it is installed, with
+# bash-completion loaded (whose file completion it then uses).
+#   completion_test.sh COMPLETION-FILE [VARDEK-SIM [VARDEK]]
+# With VARDEK-SIM, every option its --help lists must be offered too; with VARDEK, every
+# option of its --help and of each command's --help, for the commands the binary knows
+# (the command-line mode need not be built).
+set -uo pipefail
+
+completion=$(realpath "$1")
+simulator=${2:+$(realpath "$2")}
+vardek=${3:+$(realpath "$3")}
+failures=0
+scratch=$(mktemp -d)
+trap 'rm -rf "$scratch"' EXIT
+
+fail() {
+  printf 'FAIL: %s\n' "$*"
+  failures=$((failures + 1))
+}
+
+# Runs the completion registered for the program in $1 on the words given, the last one
+# being completed, as bash would split the line ("=" is a word of its own), and prints
+# the candidates sorted, blank-separated.
+candidates() {
+  local function
+  function=$(complete -p "$1" 2>/dev/null | sed -n 's/.*-F \([^ ]*\) .*/\1/p')
+  [ -n "$function" ] || {
+    echo "no completion for $1"
+    return
+  }
+  COMP_WORDS=("$@")
+  COMP_CWORD=$(($# - 1))
+  COMP_LINE="$*"
+  COMP_POINT=${#COMP_LINE}
+  COMPREPLY=()
+  "$function" "$1" "${COMP_WORDS[COMP_CWORD]}" "${COMP_WORDS[COMP_CWORD - 1]}" 2>/dev/null
+  printf '%s\n' "${COMPREPLY[@]}" | sed '/^$/d' | LC_ALL=C sort | paste -sd ' ' -
+}
+
+# expect "CANDIDATES" WORD... : the completion of the words offers exactly CANDIDATES.
+expect() {
+  local wanted=$1 got
+  shift
+  got=$(candidates "$@")
+  [ "$got" = "$(printf '%s\n' $wanted | LC_ALL=C sort | paste -sd ' ' -)" ] ||
+    fail "[$*] offered \"$got\", expected \"$wanted\""
+}
+
+run_cases() {
+  # The ports of this machine; with none, a port is completed as a file.
+  local ports
+  ports=$(_vardek_ports /dev | LC_ALL=C sort | paste -sd ' ' -)
+  ports=${ports:-DEK.VAR DEK.bak simlink}
+
+  # Commands, and the options of each command; options may stand before the command.
+  expect "read diff write show set ports" vardek ""
+  expect "write" vardek w
+  expect "--com1 --com2 --help --version" vardek --
+  expect "-o -q --port --com1 --com2 --wait --help" vardek read -
+  expect "--dry-run" vardek --com1 /dev/ttyS0 write --d
+  expect "--no-verify" vardek write --log out.log --no
+  expect "--json" vardek --port = /dev/ttyS0 diff --j
+  expect "--probe" vardek ports --p
+  expect "--force --help" vardek set --
+  # After "--" nothing is an option.
+  expect "" vardek show -- --j
+
+  # Field names of set, completed up to the "=".
+  expect "occupato.toff1= occupato.ton1= occupato.freq=" vardek set occupato.
+  expect "dtmf1= dtmf2=" vardek set DEK.VAR dtmf
+  expect "anomalia.freq=" vardek set dtmf1 = 123 anomalia.f
+  expect "" vardek set centrale.freq = ""
+
+  # Files: the operand of diff, write, show and set, and the values of -o and --log.
+  expect "DEK.VAR DEK.bak" vardek show DEK
+  expect "DEK.VAR DEK.bak" vardek set D
+  expect "" vardek show DEK.VAR DEK
+  expect "DEK.VAR DEK.bak" vardek read -o DEK
+  expect "DEK.VAR DEK.bak" vardek write --log = DEK
+
+  # Ports: those that exist; another path (a simulator's link) as a file.
+  expect "$ports" vardek --port ""
+  expect "$ports" vardek --com2 = ""
+  expect "$ports" vardek ports --com1 ""
+  expect "./simlink" vardek --com1 ./sim
+  expect "" vardek --wait ""
+
+  # vardek-sim.
+  expect "--link --log --lines --line-fault" vardek-sim --l
+  expect "break framing" vardek-sim --line-fault ""
+  expect "" vardek-sim --flood ""
+  expect "DEK.VAR DEK.bak" vardek-sim --eeprom DEK
+  expect "--version" vardek-sim --ve
+}
+
+# The port list of a made-up device folder: the by-id links first (a dangling one left
+# out), then the serial ttys that exist; consoles and other devices are no ports.
+check_port_list() {
+  local dev=$scratch/dev got wanted
+  mkdir -p "$dev/serial/by-id"
+  touch "$dev/ttyS0" "$dev/ttyUSB0" "$dev/ttyACM1" "$dev/tty1" "$dev/ttyprintk" "$dev/null"
+  ln -s ../../ttyUSB0 "$dev/serial/by-id/usb-FTDI_FT232R_USB_UART_A1B2C3-if00-port0"
+  ln -s ../../ttyUSB9 "$dev/serial/by-id/usb-gone-if00-port0"
+  got=$(_vardek_ports "$dev" | paste -sd ' ' -)
+  wanted="$dev/serial/by-id/usb-FTDI_FT232R_USB_UART_A1B2C3-if00-port0 $dev/ttyS0"
+  wanted+=" $dev/ttyUSB0 $dev/ttyACM1"
+  [ "$got" = "$wanted" ] || fail "ports listed \"$got\", expected \"$wanted\""
+}
+
+# Every option the help text on standard input lists (lines starting with two blanks
+# and a dash) is offered for the words given.
+check_help_options() {
+  local help option offered
+  help=$(cat)
+  offered=" $(candidates "$@") "
+  for option in $(grep -o '^  --*[a-z0-9-]*' <<<"$help"); do
+    [[ $offered == *" $option "* ]] || fail "[$*] does not offer $option"
+  done
+}
+
+check_program_options() {
+  [ -z "$simulator" ] || "$simulator" --help | check_help_options vardek-sim -
+  [ -n "$vardek" ] || return 0
+  "$vardek" --help | check_help_options vardek -
+  local command help
+  for command in read diff write show set ports; do
+    help=$("$vardek" "$command" --help 2>/dev/null) || continue
+    check_help_options vardek "$command" - <<<"$help"
+  done
+}
+
+# bash-completion sources a completion file inside a function, so must this test.
+load_completion() {
+  # shellcheck source=completion/vardek.bash
+  source "$completion"
+}
+
+mkdir -p "$scratch/files"
+cd "$scratch/files" || exit 1
+touch DEK.VAR DEK.bak simlink
+
+load_completion
+check_port_list
+run_cases
+check_program_options
+
+for bash_completion in /usr/share/bash-completion/bash_completion; do
+  [ -r "$bash_completion" ] || continue
+  # shellcheck source=/dev/null
+  source "$bash_completion"
+  declare -F _filedir >/dev/null || fail "bash-completion defines no _filedir"
+  load_completion
+  run_cases
+done
+
+if [ "$failures" -ne 0 ]; then
+  echo "$failures completion check(s) failed"
+  exit 1
+fi
+echo "completion checks passed"
