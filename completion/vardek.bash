@@ -19,20 +19,20 @@ _vardek_port_options="--port --com1 --com2 --wait"
 # bash-completion sources this file inside a function.
 declare -gA _vardek_command_options=(
     [vardek]="--com1 --com2 --help --version"
-    [read]="-o -q $_vardek_port_options --help"
+    [read]="-o --output -q --quiet $_vardek_port_options --help"
     [diff]="--json $_vardek_port_options --help"
-    [write]="--dry-run --no-verify --log --json -q $_vardek_port_options --help"
+    [write]="--dry-run --no-verify --log --json -q --quiet $_vardek_port_options --help"
     [show]="--json --help"
     [set]="--force --help"
     [ports]="--probe --json --com1 --com2 --help"
 )
 
 # The options of either program that take a value.
-_vardek_valued_options="-o --log --port --com1 --com2 --wait --link --eeprom --probe-reply
+_vardek_valued_options="-o --output --log --port --com1 --com2 --wait --link --eeprom --probe-reply
 --wrong-checksum --lines --answer-delay --ack-delay --reply-byte --extra-after-ack --flood
---line-fault"
+--line-fault --connect --break-on"
 
-_vardek_sim_options="--link --eeprom --pace --log --silent --probe-reply --wrong-checksum
+_vardek_sim_options="--link --connect --break-on --eeprom --pace --log --silent --probe-reply --wrong-checksum
 --lines --cr-only --answer-delay --ack-delay --reply-byte --extra-after-ack --flood
 --line-fault --help --version"
 
@@ -85,8 +85,9 @@ _vardek_reply_value()
     local option=$1 cur=$2
     case $option in
         --port | --com1 | --com2) _vardek_reply_ports "$cur" ;;
-        -o | --log | --link | --eeprom) _vardek_reply_files "$cur" ;;
+        -o | --output | --log | --link | --eeprom | --connect) _vardek_reply_files "$cur" ;;
         --line-fault) _vardek_reply_words "break framing" "$cur" ;;
+        --break-on) _vardek_reply_words "X Y Z" "$cur" ;;
         *)
             _vardek_takes_value "$option" || return 1
             COMPREPLY=()

@@ -56,8 +56,8 @@ std::string CommandUsage(CliCommand command) {
           "Uso: vardek read [-o FILE|-] [-q] [OPZIONI PORTA]\n\n"
           "Legge l'Eeprom di VARDEK (tre tentativi con checksum) e scrive i 64 valori nel\n"
           "formato di DEK.VAR sullo standard output, o con -o FILE li salva nel file.\n"
-          "  -o FILE          salva in FILE (\"-\": standard output)\n"
-          "  -q               nessun avanzamento su standard error\n";
+          "  -o, --output FILE  salva in FILE (\"-\": standard output)\n"
+          "  -q, --quiet      nessun avanzamento su standard error\n";
       text += kPortOptions;
       break;
     case CliCommand::kDiff:
@@ -78,7 +78,7 @@ std::string CommandUsage(CliCommand command) {
           "  --no-verify      nessuna rilettura dopo la scrittura\n"
           "  --log LOG        aggiunge a LOG una riga per byte scritto e l'esito della verifica\n"
           "  --json           un documento JSON al posto del testo\n"
-          "  -q               nessun avanzamento su standard error\n";
+          "  -q, --quiet      nessun avanzamento su standard error\n";
       text += kPortOptions;
       break;
     case CliCommand::kShow:
