@@ -121,9 +121,10 @@ check_help_options() {
 }
 
 check_program_options() {
-  [ -z "$simulator" ] || "$simulator" --help | check_help_options vardek-sim -
+  # Not through a pipe: the checks must count their failures in this shell.
+  [ -z "$simulator" ] || check_help_options vardek-sim - < <("$simulator" --help)
   [ -n "$vardek" ] || return 0
-  "$vardek" --help | check_help_options vardek -
+  check_help_options vardek - < <("$vardek" --help)
   local command help
   for command in read diff write show set ports; do
     help=$("$vardek" "$command" --help 2>/dev/null) || continue
