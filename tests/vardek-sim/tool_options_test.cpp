@@ -182,8 +182,28 @@ INSTANTIATE_TEST_SUITE_P(
                     "--probe-reply: unusable value \"\\q\""},
         InvalidCase{"ExtraAfterAckShortHex",
                     {"--link", "L", "--extra-after-ack=\\x4"},
-                    "--extra-after-ack: unusable value \"\\x4\""}),
+                    "--extra-after-ack: unusable value \"\\x4\""},
+        InvalidCase{"LinkAndConnect",
+                    {"--link", "L", "--connect", "S"},
+                    "one of --link PATH and --connect SOCKET is required"},
+        InvalidCase{"BreakOnAPseudoTerminal",
+                    {"--link", "L", "--break-on", "Z"},
+                    "--break-on needs --connect: a pseudo-terminal cannot carry a break"},
+        InvalidCase{"BreakOnNoCommand",
+                    {"--connect", "S", "--break-on", "W"},
+                    "--break-on: unusable value \"W\""},
+        InvalidCase{"BreakOnTwoLetters",
+                    {"--connect", "S", "--break-on", "YZ"},
+                    "--break-on: unusable value \"YZ\""}),
     CaseName<InvalidCase>);
+
+TEST(ToolOptions, ConnectTakesThePlaceOfLinkWithABreakLetter) {
+  const ParsedCommandLine parsed = Parse({"--connect", "/tmp/com1.sock", "--break-on=Y"});
+  ASSERT_TRUE(parsed.options) << parsed.error;
+  EXPECT_EQ(parsed.options->connect, "/tmp/com1.sock");
+  EXPECT_EQ(parsed.options->break_on, 'Y');
+  EXPECT_TRUE(parsed.options->link.empty());
+}
 
 TEST(ToolOptions, LineFaultsAreRefusedWithTheReason) {
   for (const char* kind : {"--line-fault=break", "--line-fault=framing"}) {
