@@ -12,12 +12,14 @@
 #include <cstdlib>
 #include <functional>
 #include <map>
+#include <memory>
 #include <ostream>
 #include <regex>
 #include <string>
 #include <vector>
 
 #include "host/terminal/terminal_host.hpp"
+#include "terminal/carried_terminfo.hpp"
 
 namespace vardek {
 namespace {
@@ -108,7 +110,16 @@ void PrintTo(const ShapeCase& c, std::ostream* out) {
   *out << c.name;
 }
 
-class CursorShapeOnPty : public testing::TestWithParam<ShapeCase> {};
+// Kitty's description is carried by the tests (tests/terminfo): the others come with
+// ncurses-base.
+class CursorShapeOnPty : public testing::TestWithParam<ShapeCase> {
+ protected:
+  static void SetUpTestSuite() { terminfo_ = std::make_unique<CarriedTerminfo>(); }
+  static void TearDownTestSuite() { terminfo_.reset(); }
+
+ private:
+  static inline std::unique_ptr<CarriedTerminfo> terminfo_;
+};
 
 TEST_P(CursorShapeOnPty, InsertIsAnUnderlineOverwriteABlockAndTheEndGivesTheStyleBack) {
   const ShapeCase& c = GetParam();
