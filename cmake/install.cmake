@@ -4,6 +4,17 @@
 include(GNUInstallDirs)
 
 install(TARGETS vardek vardek-sim RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+# A stripped install (the package's) also drops the compiler's version notes, as Debian's
+# dh_strip does: nothing reads them.
+install(CODE "
+  if(CMAKE_INSTALL_DO_STRIP)
+    foreach(program vardek vardek-sim)
+      execute_process(COMMAND \"${CMAKE_STRIP}\" --remove-section=.comment
+                              \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}/\${program}\"
+                      COMMAND_ERROR_IS_FATAL ANY)
+    endforeach()
+  endif()
+")
 
 # Manual pages and the changelog are installed gzipped (as Debian requires) when gzip is
 # there; -n keeps the name and time stamp out, so the package is reproducible.
@@ -55,9 +66,22 @@ string(REPLACE "\n" "\n " VARDEK_LICENSE_PARAGRAPH " ${license_text}")
 configure_file(${CMAKE_CURRENT_SOURCE_DIR}/packaging/copyright.in
                ${CMAKE_CURRENT_BINARY_DIR}/doc/copyright @ONLY)
 
+# The README and the documents it names, under the same paths in the doc folder so that
+# its references hold there too; gzipped like the changelog, as Debian wants the files
+# there over 4 kB (all of them, so that what is installed does not follow their sizes).
+file(GLOB named_docs RELATIVE ${CMAKE_CURRENT_SOURCE_DIR} CONFIGURE_DEPENDS
+     ${CMAKE_CURRENT_SOURCE_DIR}/docs/*.md)
+foreach(doc README.md ${named_docs} tests/e2e/README.md bench/README.md)
+  configure_file(${CMAKE_CURRENT_SOURCE_DIR}/${doc} ${CMAKE_CURRENT_BINARY_DIR}/doc/${doc} COPYONLY)
+  vardek_compressed(${CMAKE_CURRENT_BINARY_DIR}/doc/${doc} doc_installed)
+  list(APPEND vardek_generated_docs ${doc_installed})
+  get_filename_component(doc_dir ${doc} DIRECTORY)
+  install(FILES ${doc_installed} DESTINATION ${CMAKE_INSTALL_DOCDIR}/${doc_dir})
+endforeach()
+
 add_custom_target(vardek_docs ALL DEPENDS ${vardek_generated_docs})
 
-install(FILES README.md LICENSE ${CMAKE_CURRENT_BINARY_DIR}/doc/copyright ${changelog_installed}
+install(FILES LICENSE ${CMAKE_CURRENT_BINARY_DIR}/doc/copyright ${changelog_installed}
         DESTINATION ${CMAKE_INSTALL_DOCDIR})
 install(FILES examples/DEK.VAR DESTINATION ${CMAKE_INSTALL_DOCDIR}/examples)
 

@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # Checks of a built Debian package, for scripts/test: its name and control fields, its
 # file list, the programs run from the package's files, and lintian.
 #   check_package DEB FILE-LIST VERSION ROOT
@@ -42,8 +43,40 @@ check_package() {
     [ "${output%%$'\n'*}" = "vardek-sim (vardek) $version" ] ||
     package_fault "vardek-sim --version from the package: $output"
 
-  # Errors fail; what lintian says otherwise is shown (docs/packaging.md lists it).
-  lintian --fail-on error --display-info "$deb" || package_fault "lintian reports errors"
+  check_documents "$root"
+
+  # Errors fail, and so does a binary built without the hardening flags; what lintian
+  # says otherwise is shown (docs/packaging.md lists it).
+  local report
+  report=$(lintian --fail-on error --display-info "$deb" 2>&1) || {
+    echo "$report"
+    package_fault "lintian reports errors"
+  }
+  echo "$report"
+  ! grep -q 'hardening-no-' <<<"$report" || package_fault "built without a hardening flag"
+}
+
+# The doc folder as Debian policy wants it: its files over 4 kB compressed (copyright
+# apart), and the installed README's references resolving there, every document it names
+# in the folder under the same path (gzipped or not) and every manual page installed.
+check_documents() {
+  local root=$1
+  local doc="$root/usr/share/doc/vardek"
+  local large
+  large=$(find "$doc" -type f -size +4k ! -name '*.gz' ! -name copyright)
+  [ -z "$large" ] || package_fault "uncompressed files over 4 kB: ${large//$root/}"
+
+  local readme reference
+  readme=$(zcat -f "$doc"/README.md*)
+  while read -r reference; do
+    [ -e "$doc/$reference" ] || [ -e "$doc/$reference.gz" ] ||
+      package_fault "the installed README names $reference, which /usr/share/doc/vardek lacks"
+  done < <(grep -oE '[A-Za-z0-9_./-]*[A-Za-z0-9_-]\.md|LICENSE|examples/[A-Za-z0-9_.]*[A-Za-z0-9]' \
+    <<<"$readme" | sort -u)
+  while read -r reference; do
+    [ -e "$root/usr/share/man/man1/$reference.1.gz" ] ||
+      package_fault "the installed README names the manual page $reference, which is not installed"
+  done < <(grep -oE '[`]man [a-z-]+[`]' <<<"$readme" | sed 's/^.man \(.*\).$/\1/' | sort -u)
 }
 
 package_fault() {
