@@ -49,6 +49,13 @@ std::string Items(int count, const std::string& separator) {
   return text;
 }
 
+// The values 1 to `count`.
+std::vector<std::int16_t> Counting(int count) {
+  std::vector<std::int16_t> values;
+  for (int n = 1; n <= count; ++n) values.push_back(static_cast<std::int16_t>(n));
+  return values;
+}
+
 TEST_F(LoadParameterFileTest, ItemsFillTheImageInOrder) {
   const struct {
     std::string contents;
@@ -70,6 +77,8 @@ TEST_F(LoadParameterFileTest, ItemsFillTheImageInOrder) {
       {"abc\r\n12abc\r\nx5,- 5\r\n", {0, 12, 0, 0, 5}},
       {"1\0\0\r\n\0\r\n2"s, {1, 0, 2}},
       {"1.2.3 1e 1e+ 5. -.5", {1, 1, 1, 5, 0}},
+      // The 72nd item has no slot.
+      {Items(72, "\r\n"), Counting(71)},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::PrintToString(c.contents));
@@ -78,6 +87,8 @@ TEST_F(LoadParameterFileTest, ItemsFillTheImageInOrder) {
       const std::int16_t expected = index < c.values.size() ? c.values[index] : kUntouched;
       EXPECT_EQ(state.WorkingImage[index], expected) << index;
     }
+    // Nothing lands beyond the image, in the device's image beside it.
+    EXPECT_EQ(state.DeviceImage, ParameterImage{});
   }
 }
 

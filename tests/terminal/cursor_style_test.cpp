@@ -138,6 +138,8 @@ INSTANTIATE_TEST_SUITE_P(
         ColourCase{"RxvtDarkOnLight", Bare("rxvt-unicode-256color"), "0;default;15", "\x1b]12;7\a",
                    "\x1b]12;0\a"},
         ColourCase{"RxvtTwoFields", Bare("rxvt-unicode"), "4;15", "\x1b]12;7\a", "\x1b]12;4\a"},
+        ColourCase{"RxvtDarkGreyOnLight", Bare("rxvt-unicode"), "8;15", "\x1b]12;7\a",
+                   "\x1b]12;8\a"},
         ColourCase{"RxvtLightOnDark", Bare("rxvt-unicode"), "15;default;0", "", ""},
         ColourCase{"RxvtGreyOnDark", Bare("rxvt-unicode"), "7;0", "", ""},
         ColourCase{"RxvtNamedColours", Bare("rxvt-unicode"), "default;default;0", "", ""},

@@ -371,6 +371,7 @@ TEST_F(DecodeInputTest, UnknownSequencesAreDroppedWholeAndWhatFollowsIsKept) {
   const std::u32string_view cases[] = {
       U"\033[1;2Rq",  // Shift-F3 on xterm
       U"\033[25~q",   // F13
+      U"\033[1 Aq",   // CSI with an intermediate byte before the final one
       U"\033[[Fq",    // a Linux console sequence past F5
       U"\033OEq",     // SS3: xterm's keypad 5 with NumLock off
       U"\033O2Pq",    // SS3 with a modifier: Shift-F1 on older xterms
