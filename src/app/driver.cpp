@@ -3,8 +3,8 @@
 #include "app/closing_phase.hpp"
 #include "app/form.hpp"
 #include "app/screen_layout.hpp"
+#include "app/screen_link.hpp"
 #include "host/pause.hpp"
-#include "link/discovery.hpp"
 #include "link/readout.hpp"
 #include "model/param_file.hpp"
 

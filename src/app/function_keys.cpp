@@ -4,7 +4,7 @@
 #include <string_view>
 
 #include "app/screen_layout.hpp"
-#include "link/update.hpp"
+#include "app/screen_link.hpp"
 #include "model/param_file.hpp"
 
 namespace vardek {

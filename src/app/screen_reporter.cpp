@@ -1,4 +1,4 @@
-#include "link/screen_reporter.hpp"
+#include "app/screen_reporter.hpp"
 
 #include <cstdlib>
 #include <string>
