@@ -19,6 +19,7 @@
 #include "host/fatal_error.hpp"
 #include "host/terminal/terminal_host.hpp"
 #include "model/program_state.hpp"
+#include "options/port_options.hpp"
 
 namespace {
 
