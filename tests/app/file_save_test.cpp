@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "app_test_support.hpp"
 #include "host/pause.hpp"
-#include "host/sim/sim_host.hpp"
 #include "model/param_file.hpp"
 #include "model/temp_folder.hpp"
 
@@ -17,18 +17,6 @@ namespace {
 constexpr int kRow = 20;
 const std::string kSavingLine =
     std::string(32, ' ') + "Copia parametri su file DEK.VAR" + std::string(17, ' ');
-
-// Keeps what row 20 shows each time the save waits, since afterwards it is blank again.
-class RecordingHost : public SimHost {
- public:
-  void WaitUntil(std::optional<Instant> deadline, const std::function<bool()>& ready) override {
-    rows.push_back(Screen().RowText(kRow));
-    first_cells.push_back(Screen().At(kRow, 1));
-    SimHost::WaitUntil(deadline, ready);
-  }
-  std::vector<std::string> rows;
-  std::vector<Cell> first_cells;
-};
 
 class FileSaveOnScreenTest : public InTempFolder {
  protected:
@@ -51,26 +39,32 @@ class FileSaveOnScreenTest : public InTempFolder {
     EXPECT_EQ(host_.Screen().CursorColumn(), 1);
   }
 
+  // Row 20 as the save's one pause began, since afterwards it is blank again.
+  const TextScreen& ShownDuringPause() {
+    EXPECT_EQ(host_.Snapshots().size(), 1u);
+    return host_.Snapshots().empty() ? host_.Screen() : host_.Snapshots().front();
+  }
+
   void ExpectFailureShown(const std::string& cause) {
-    ASSERT_EQ(host_.rows.size(), 1u);
     std::string line = "Errore: " + cause + " - DEK.VAR non salvato";
     line.resize(80, ' ');
-    EXPECT_EQ(host_.rows[0], line);
-    EXPECT_EQ(host_.first_cells[0], (Cell{'E', 15, 4}));
+    const TextScreen& shown = ShownDuringPause();
+    EXPECT_EQ(shown.RowText(kRow), line);
+    EXPECT_EQ(shown.At(kRow, 1), (Cell{'E', 15, 4}));
     ExpectRowClearedAfterPause();
   }
 
   ProgramState state_;
-  RecordingHost host_;
+  testing::RecordingHost host_;
 };
 
 TEST_F(FileSaveOnScreenTest, SavesAndReportsOnRowTwenty) {
   state_.WorkingImage[0] = 42;
   SaveParameterFileOnScreen(state_, host_);
   EXPECT_EQ(ReadFile(kParameterFileName), ParameterFileText(state_.WorkingImage));
-  ASSERT_EQ(host_.rows.size(), 1u);
-  EXPECT_EQ(host_.rows[0], kSavingLine);
-  EXPECT_EQ(host_.first_cells[0], (Cell{' ', 15, 0}));
+  const TextScreen& shown = ShownDuringPause();
+  EXPECT_EQ(shown.RowText(kRow), kSavingLine);
+  EXPECT_EQ(shown.At(kRow, 1), (Cell{' ', 15, 0}));
   ExpectRowClearedAfterPause();
 }
 
