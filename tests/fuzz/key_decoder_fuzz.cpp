@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "fuzz_support.hpp"
-#include "host/terminal/key_decoder.hpp"
+#include "host/curses/key_decoder.hpp"
 
 namespace vardek::fuzz {
 namespace {

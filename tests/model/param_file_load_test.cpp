@@ -7,7 +7,6 @@
 #include <vector>
 
 #include "host/fatal_error.hpp"
-#include "host/sim/sim_host.hpp"
 #include "model/param_file.hpp"
 #include "temp_folder.hpp"
 
@@ -25,22 +24,20 @@ class LoadParameterFileTest : public InTempFolder {
     WriteFile(kParameterFileName, contents);
     ProgramState state;
     state.WorkingImage.fill(kUntouched);
-    LoadParameterFile(state, host_);
+    LoadParameterFile(state);
     return state;
   }
 
   FatalError LoadFailure() {
     ProgramState state;
     try {
-      LoadParameterFile(state, host_);
+      LoadParameterFile(state);
     } catch (const FatalError& error) {
       return error;
     }
     ADD_FAILURE() << "the load went through";
     return FatalError("", "");
   }
-
-  SimHost host_;
 };
 
 std::string Items(int count, const std::string& separator) {
