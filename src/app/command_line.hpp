@@ -2,11 +2,10 @@
 
 #include <functional>
 #include <optional>
-#include <span>
 #include <string>
-#include <string_view>
 
 #include "host/port_paths.hpp"
+#include "options/program_options.hpp"
 
 namespace vardek {
 
@@ -20,10 +19,10 @@ struct CommandLine {
   std::string error;
 };
 
-// The arguments after the program name. Any argument that is not an option of the
-// program is a usage error, whatever else is given; otherwise --help wins over
-// --version, and a repeated --com1 or --com2 takes the last path.
-CommandLine ParseCommandLine(std::span<const std::string_view> arguments);
+// The interactive program's reading of the arguments (which name no command). A usage
+// error wins, whatever else is given; otherwise --help wins over --version, and a
+// repeated --com1 or --com2 takes the last path.
+CommandLine ParseCommandLine(const ProgramArguments& arguments);
 
 // The device each of COM1 and COM2 is: the option, else the environment variable
 // (VARDEK_COM1, VARDEK_COM2; empty counts as unset), else /dev/ttyS0 and /dev/ttyS1.

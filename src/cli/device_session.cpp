@@ -10,6 +10,7 @@
 #include "host/fatal_error.hpp"
 #include "link/discovery.hpp"
 #include "link/readout.hpp"
+#include "link/serial_port.hpp"
 
 namespace vardek {
 namespace {
@@ -48,6 +49,16 @@ std::string DeviceSession::PortLabel(int port) const {
   return label;
 }
 
+// The link names a port COM1 or COM2; the user named a path.
+std::string DeviceSession::FaultText(const FatalError& error) const {
+  for (const int port : {1, 2}) {
+    if (error.Subject() == PortName(port)) {
+      return FatalText(FatalError(error.Message(), PortLabel(port), error.Detail()));
+    }
+  }
+  return FatalText(error);
+}
+
 const std::string& DeviceSession::PortPath() const {
   return state_.DevicePort == 2 ? paths_.com2 : paths_.com1;
 }
@@ -76,10 +87,10 @@ void DeviceSession::Connect() {
     }
   } catch (const FatalError& error) {
     host_.Serial().Close();
-    throw CliFailure(cli_status::kFailure, FatalText(error));
+    throw CliFailure(exit_status::kFailure, FaultText(error));
   }
   if (state_.DevicePort == 0) {
-    throw CliFailure(cli_status::kFailure, "nessun VARDEK trovato: " + reporter_.SearchSummary());
+    throw CliFailure(exit_status::kFailure, "nessun VARDEK trovato: " + reporter_.SearchSummary());
   }
 }
 
@@ -88,10 +99,11 @@ void DeviceSession::ReadOut() {
     ReadDeviceImage(state_, host_, reporter_);
   } catch (const FatalError& error) {
     host_.Serial().Close();
-    throw CliFailure(cli_status::kFailure, "lettura dell'Eeprom non riuscita: " + FatalText(error));
+    throw CliFailure(exit_status::kFailure,
+                     "lettura dell'Eeprom non riuscita: " + FaultText(error));
   }
   if (state_.ChecksumOk != -1) {
-    throw CliFailure(cli_status::kFailure,
+    throw CliFailure(exit_status::kFailure,
                      "lettura dell'Eeprom non riuscita: checksum errata in tre tentativi su " +
                          PortLabel(state_.DevicePort));
   }
