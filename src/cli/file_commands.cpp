@@ -74,19 +74,7 @@ int RunFileDiff(const CliRequest& request) {
   const ParameterImage file = LoadImageFile(request.file);
   const ParameterImage other = LoadImageFile(*request.other);
   const std::vector<Difference> differences = Differences(file, other);
-  PrintResult(
-      request.json,
-      [&](JsonWriter& json) {
-        json.BeginObject();
-        json.Key("file").String(request.file);
-        json.Key("other").String(*request.other);
-        json.Key("equal").Bool(differences.empty());
-        json.Key("differences");
-        WriteDifferences(json, differences);
-        json.EndObject();
-      },
-      [&differences] { return DifferenceLines(differences); });
-  return differences.empty() ? exit_status::kSuccess : exit_status::kDifferent;
+  return PrintDiff(request, "other", *request.other, differences);
 }
 
 }  // namespace vardek

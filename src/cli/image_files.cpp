@@ -1,6 +1,7 @@
 #include "cli/image_files.hpp"
 
 #include "cli/cli_failure.hpp"
+#include "cli/command_output.hpp"
 #include "cli/field_names.hpp"
 #include "cli/progress.hpp"
 #include "host/fatal_error.hpp"
@@ -100,6 +101,23 @@ void WriteDifferences(JsonWriter& json, const std::vector<Difference>& differenc
     json.EndObject();
   }
   json.EndArray();
+}
+
+int PrintDiff(const CliRequest& request, std::string_view against_key, const std::string& against,
+              const std::vector<Difference>& differences) {
+  PrintResult(
+      request.json,
+      [&](JsonWriter& json) {
+        json.BeginObject();
+        json.Key("file").String(request.file);
+        json.Key(against_key).String(against);
+        json.Key("equal").Bool(differences.empty());
+        json.Key("differences");
+        WriteDifferences(json, differences);
+        json.EndObject();
+      },
+      [&differences] { return DifferenceLines(differences); });
+  return differences.empty() ? exit_status::kSuccess : exit_status::kDifferent;
 }
 
 std::string IndexList(const std::vector<int>& indices) {

@@ -3,8 +3,10 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
+#include "cli/cli_options.hpp"
 #include "cli/json_writer.hpp"
 #include "model/program_state.hpp"
 
@@ -44,6 +46,10 @@ std::vector<Difference> Differences(const ParameterImage& file, const ParameterI
 std::string DifferenceLines(const std::vector<Difference>& differences);
 // [{"index":..,"file":..,"device":..,"field":..}, ...]
 void WriteDifferences(JsonWriter& json, const std::vector<Difference>& differences);
+// diff's result: the lines, or with --json {"file": FILE, AGAINST_KEY: AGAINST, "equal":
+// BOOL, "differences": [...]}; the exit status 0 or 3.
+int PrintDiff(const CliRequest& request, std::string_view against_key, const std::string& against,
+              const std::vector<Difference>& differences);
 // The indices, blank-separated, for messages.
 std::string IndexList(const std::vector<int>& indices);
 

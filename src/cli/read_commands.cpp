@@ -35,19 +35,7 @@ int RunDiff(const CliRequest& request) {
   session.Connect();
   session.ReadOut();
   const std::vector<Difference> differences = Differences(file, session.State().DeviceImage);
-  PrintResult(
-      request.json,
-      [&](JsonWriter& json) {
-        json.BeginObject();
-        json.Key("file").String(request.file);
-        json.Key("port").String(session.PortPath());
-        json.Key("equal").Bool(differences.empty());
-        json.Key("differences");
-        WriteDifferences(json, differences);
-        json.EndObject();
-      },
-      [&differences] { return DifferenceLines(differences); });
-  return differences.empty() ? exit_status::kSuccess : exit_status::kDifferent;
+  return PrintDiff(request, "port", session.PortPath(), differences);
 }
 
 }  // namespace vardek
