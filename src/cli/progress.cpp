@@ -47,17 +47,15 @@ Progress Progress::ForStderr(bool quiet) {
 
 void Progress::Step(std::string_view text) {
   if (!enabled_) return;
-  const std::string shown = EscapeControls(text);
-  std::string line;
+  std::string line = EscapeControls(text);
   if (in_place_) {
     const int columns = sink_.columns ? sink_.columns() : 0;
+    if (columns > 1) line.resize(Cut(line, columns - 1).size());
     // Back to column 1, the new text, the rest of the old line erased.
-    line = "\r";
-    line += columns > 1 ? Cut(shown, columns - 1) : std::string_view(shown);
+    line.insert(0, 1, '\r');
     line += "\x1b[K";
     line_showing_ = true;
   } else {
-    line = shown;
     line += '\n';
   }
   Put(line);
