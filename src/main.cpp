@@ -17,11 +17,12 @@
 #include "cli/cli_options.hpp"
 #include "cli/cli_usage.hpp"
 #include "generated/version_text.hpp"
+#include "host/curses/terminal_host.hpp"
 #include "host/fatal_error.hpp"
-#include "host/terminal/standard_output.hpp"
-#include "host/terminal/terminal_host.hpp"
+#include "host/posix/standard_output.hpp"
 #include "model/program_state.hpp"
 #include "options/exit_status.hpp"
+#include "options/port_options.hpp"
 #include "options/program_options.hpp"
 
 namespace {

@@ -8,7 +8,7 @@
 #include "cli/cli_failure.hpp"
 #include "cli/commands.hpp"
 #include "cli/progress.hpp"
-#include "host/terminal/standard_output.hpp"
+#include "host/posix/standard_output.hpp"
 
 namespace vardek {
 namespace {

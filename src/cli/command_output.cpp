@@ -3,7 +3,7 @@
 #include <cstdio>
 
 #include "cli/cli_failure.hpp"
-#include "host/terminal/standard_output.hpp"
+#include "host/posix/standard_output.hpp"
 
 namespace vardek {
 
