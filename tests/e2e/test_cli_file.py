@@ -184,7 +184,7 @@ class FileDiffTest(cli_harness.CliCase):
     def test_git_diff_of_a_parameter_file_through_show(self):
         """The set-up the README gives: a diff driver whose textconv is vardek show."""
         git = shutil.which("git")
-        self.assertIsNotNone(git, "git is needed (scripts/test installs it)")
+        self.assertIsNotNone(git, "git is needed for the diff driver")
         env = dict(cli_harness.cli_env(), HOME=self.scratch.path, GIT_CONFIG_NOSYSTEM="1",
                    GIT_AUTHOR_NAME="t", GIT_AUTHOR_EMAIL="t@example.invalid",
                    GIT_COMMITTER_NAME="t", GIT_COMMITTER_EMAIL="t@example.invalid",
