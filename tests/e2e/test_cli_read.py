@@ -243,13 +243,17 @@ class ReadTest(cli_harness.CliCase):
         self.assertTrue(os.path.exists(lock), "another program's lock file is left alone")
 
     def test_waits_for_the_port_to_appear(self):
-        link = self.scratch.file("sim.link")
-        process, started = self.start_vardek("read", "--port", link, "--wait", "20")
-        time.sleep(0.5)
-        self.simulator(SAMPLE_IMAGE)
-        result = cli_harness.finish(process, started)
-        self.assertEqual(result.status, 0, result)
-        self.assertEqual(result.stdout, format_param_file(SAMPLE_IMAGE))
+        # A wait longer than the clock can hold (1e10 s) waits without end, as any other.
+        for wait in ("20", "1e10"):
+            with self.subTest(wait=wait):
+                name = "sim-" + wait
+                link = self.scratch.file(name + ".link")
+                process, started = self.start_vardek("read", "--port", link, "--wait", wait)
+                time.sleep(0.5)
+                self.simulator(SAMPLE_IMAGE, name=name)
+                result = cli_harness.finish(process, started)
+                self.assertEqual(result.status, 0, result)
+                self.assertEqual(result.stdout, format_param_file(SAMPLE_IMAGE))
 
         result = self.vardek("read", "--port", "/nonexistent/never", "--wait", "3")
         self.assertEqual(result.status, 1, result)
