@@ -90,7 +90,7 @@ void DeviceModel::Deliver(Instant now, DeviceOutput& output, std::size_t most) {
       output.Byte(next.byte);
       --most;
       --outgoing_bytes_;
-      if (options_.paced) next.at += kByteTime;
+      next.at += next.step;
       if (--next.count == 0) outgoing_.pop_front();
     }
   }
@@ -187,11 +187,10 @@ void DeviceModel::Answer(Instant at, Instant delay, const std::string& bytes) {
 }
 
 void DeviceModel::Queue(Instant start, Outgoing::Kind kind, std::uint8_t byte, std::size_t count) {
-  const Instant first =
-      std::max(start, output_busy_until_) + (options_.paced ? kByteTime : Instant{0});
-  output_busy_until_ =
-      first + (options_.paced ? kByteTime * static_cast<Instant::rep>(count - 1) : Instant{0});
-  outgoing_.push_back(Outgoing{first, kind, byte, count});
+  const Instant step = options_.paced ? kByteTime : Instant{0};
+  const Instant first = std::max(start, output_busy_until_) + step;
+  output_busy_until_ = first + step * static_cast<Instant::rep>(count - 1);
+  outgoing_.push_back(Outgoing{first, kind, byte, count, step});
   outgoing_bytes_ += count;
 }
 

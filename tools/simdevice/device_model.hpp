@@ -96,13 +96,14 @@ class DeviceModel {
     Instant at;
     std::uint8_t byte = 0;
   };
-  // `count` equal bytes for the program, the first due at `at`, each next one a byte time
-  // later when paced.
+  // `count` equal bytes for the program, the first due at `at`, each next one `step`
+  // later (a byte time when paced, as the options were when it was queued).
   struct Outgoing {
     Instant at;
     enum class Kind { kByte, kError } kind = Kind::kByte;
     std::uint8_t byte = 0;
     std::size_t count = 1;
+    Instant step{0};
   };
   // Queues an answer that starts `delay` after `at`, with the line fault and the flood.
   void Answer(Instant at, Instant delay, const std::string& bytes);
