@@ -16,9 +16,10 @@
 #include "cli/cli_options.hpp"
 #include "cli/cli_usage.hpp"
 #include "generated/version_text.hpp"
+#include "host/curses/terminal_host.hpp"
 #include "host/fatal_error.hpp"
-#include "host/terminal/terminal_host.hpp"
 #include "model/program_state.hpp"
+#include "options/port_options.hpp"
 
 namespace {
 

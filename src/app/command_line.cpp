@@ -33,22 +33,6 @@ CommandLine ParseCommandLine(std::span<const std::string_view> arguments) {
   return result;
 }
 
-PortPaths ResolvePortPaths(const CommandLine& command_line,
-                           const std::function<const char*(const char*)>& environment) {
-  PortPaths paths;
-  const auto choose = [&environment](std::string& path, const std::optional<std::string>& option,
-                                     const char* variable) {
-    if (option) {
-      path = *option;
-    } else if (const char* value = environment(variable); value != nullptr && *value != '\0') {
-      path = value;
-    }
-  };
-  choose(paths.com1, command_line.com1, "VARDEK_COM1");
-  choose(paths.com2, command_line.com2, "VARDEK_COM2");
-  return paths;
-}
-
 std::string UsageText() {
   return "Uso: vardek [--com1 PERCORSO] [--com2 PERCORSO]\n"
          "     vardek --help | --version\n"

@@ -5,12 +5,12 @@
 #include <chrono>
 #include <cstdlib>
 
-#include "app/command_line.hpp"
 #include "cli/cli_failure.hpp"
 #include "cli/wait_deadline.hpp"
 #include "host/fatal_error.hpp"
 #include "link/discovery.hpp"
 #include "link/readout.hpp"
+#include "options/port_options.hpp"
 
 namespace vardek {
 namespace {
@@ -27,10 +27,8 @@ bool PathExists(const std::string& path) {
 
 PortPaths CommandPortPaths(const CliRequest& request) {
   if (request.port) return PortPaths{*request.port, ""};
-  CommandLine command_line;
-  command_line.com1 = request.com1;
-  command_line.com2 = request.com2;
-  return ResolvePortPaths(command_line, [](const char* name) { return std::getenv(name); });
+  return ResolvePortPaths(PortOptions{request.com1, request.com2},
+                          [](const char* name) { return std::getenv(name); });
 }
 
 DeviceSession::DeviceSession(const CliRequest& request, Progress& progress)

@@ -5,7 +5,7 @@
 #include "cli/cli_options.hpp"
 #include "cli/cli_reporter.hpp"
 #include "cli/progress.hpp"
-#include "host/terminal/line_host.hpp"
+#include "host/posix/line_host.hpp"
 #include "model/program_state.hpp"
 
 namespace vardek {

@@ -16,7 +16,7 @@
 
 #include "cli/escaped_text.hpp"
 #include "cli/port_users.hpp"
-#include "host/terminal/uucp_lock.hpp"
+#include "host/posix/uucp_lock.hpp"
 
 namespace vardek {
 namespace {

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "host/port_paths.hpp"
-#include "host/terminal/uucp_lock.hpp"
+#include "host/posix/uucp_lock.hpp"
 
 namespace vardek {
 

@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <map>
 #include <string>
 #include <vector>
 
@@ -58,32 +57,6 @@ TEST(CommandLineParsing, AnythingElseIsAUsageError) {
   }
   EXPECT_EQ(Parse({"-x"}).error, "argomento non previsto: -x");
   EXPECT_EQ(Parse({"--com1"}).error, "manca il percorso dopo --com1");
-}
-
-TEST(PortPathResolution, OptionThenEnvironmentThenDefault) {
-  const std::map<std::string, std::string> environment = {{"VARDEK_COM1", "/env/one"},
-                                                          {"VARDEK_COM2", "/env/two"}};
-  const auto from = [](const std::map<std::string, std::string>& variables) {
-    return [&variables](const char* name) -> const char* {
-      const auto found = variables.find(name);
-      return found == variables.end() ? nullptr : found->second.c_str();
-    };
-  };
-
-  PortPaths paths = ResolvePortPaths(Parse({}), from({}));
-  EXPECT_EQ(paths.com1, "/dev/ttyS0");
-  EXPECT_EQ(paths.com2, "/dev/ttyS1");
-
-  paths = ResolvePortPaths(Parse({}), from(environment));
-  EXPECT_EQ(paths.com1, "/env/one");
-  EXPECT_EQ(paths.com2, "/env/two");
-
-  paths = ResolvePortPaths(Parse({"--com2", "/opt/two"}), from(environment));
-  EXPECT_EQ(paths.com1, "/env/one");
-  EXPECT_EQ(paths.com2, "/opt/two");
-
-  const std::map<std::string, std::string> empty = {{"VARDEK_COM1", ""}};
-  EXPECT_EQ(ResolvePortPaths(Parse({}), from(empty)).com1, "/dev/ttyS0");
 }
 
 TEST(UsageText, NamesEveryOptionAndVariable) {
