@@ -6,6 +6,7 @@
 #include <cstdlib>
 
 #include "cli/cli_failure.hpp"
+#include "cli/wait_deadline.hpp"
 #include "host/fatal_error.hpp"
 #include "link/discovery.hpp"
 #include "link/readout.hpp"
@@ -64,8 +65,7 @@ const std::string& DeviceSession::PortPath() const {
 // Sleeps in the host's wait between looks, so a signal still ends it at once.
 void DeviceSession::WaitForPaths() {
   if (!request_.wait_seconds) return;
-  const Instant deadline = host_.Now() + std::chrono::duration_cast<Instant>(
-                                             std::chrono::duration<double>(*request_.wait_seconds));
+  const Instant deadline = DeadlineAfter(host_.Now(), *request_.wait_seconds);
   while (!PathExists(paths_.com1) && !PathExists(paths_.com2) && host_.Now() < deadline) {
     host_.WaitUntil(std::min(deadline, host_.Now() + kPathCheckInterval), [] { return false; });
   }

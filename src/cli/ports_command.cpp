@@ -9,7 +9,6 @@
 #include "cli/device_session.hpp"
 #include "cli/json_writer.hpp"
 #include "cli/port_list.hpp"
-#include "host/text_escape.hpp"
 #include "link/discovery.hpp"
 
 namespace vardek {
@@ -31,21 +30,6 @@ bool AnswersAsVardek(const std::string& path) {
   }
 }
 
-std::string Marks(const ListedPort& port) {
-  std::string marks;
-  const auto add = [&marks](bool on, const char* mark) {
-    if (!on) return;
-    if (!marks.empty()) marks += ',';
-    marks += mark;
-  };
-  add(port.com1, "COM1");
-  add(port.com2, "COM2");
-  add(port.in_use, "in-use");
-  add(port.vardek.value_or(false), "vardek");
-  add(port.vardek.has_value() && !*port.vardek, "no-answer");
-  return marks.empty() ? "-" : marks;
-}
-
 }  // namespace
 
 int RunPorts(const CliRequest& request) {
@@ -53,7 +37,8 @@ int RunPorts(const CliRequest& request) {
   com_request.port.reset();
   std::vector<ListedPort> ports = ListPorts(PortRoots{}, CommandPortPaths(com_request));
   if (request.probe) {
-    // Each device once, whatever names it goes by; a port in use is left alone.
+    // Each device once, whatever names it goes by; a port in use (a console, someone's
+    // terminal, a port another program holds) is neither opened nor sent anything.
     std::map<std::string, bool> answers;
     for (ListedPort& port : ports) {
       if (port.in_use) continue;
@@ -74,25 +59,14 @@ int RunPorts(const CliRequest& request) {
           json.Key("com1").Bool(port.com1);
           json.Key("com2").Bool(port.com2);
           json.Key("in_use").Bool(port.in_use);
+          json.Key("console").Bool(port.console);
           json.Key("vardek");
           port.vardek ? json.Bool(*port.vardek) : json.Null();
           json.EndObject();
         }
         json.EndArray().EndObject();
       },
-      [&ports] {
-        // A name with a TAB or a line feed in it must not split its line.
-        std::string text;
-        for (const ListedPort& port : ports) {
-          text += EscapeControls(port.path);
-          text += '\t';
-          text += port.target.empty() ? "-" : EscapeControls(port.target);
-          text += '\t';
-          text += Marks(port);
-          text += '\n';
-        }
-        return text;
-      });
+      [&ports] { return PortLines(ports); });
   return exit_status::kSuccess;
 }
 

@@ -89,8 +89,10 @@ void Verify(DeviceSession& session, Progress& progress, WriteOutcome& outcome) {
 void Update(const CliRequest& request, DeviceSession& session, Progress& progress, WriteLog& log,
             WriteOutcome& outcome) {
   LineHost& host = session.Host();
-  session.Reporter().on_byte = [&log](const ByteResult& byte) {
+  session.Reporter().on_byte = [&log, &session](const ByteResult& byte) {
     log.Byte(byte.index, byte.old_value, byte.new_value, byte.confirmed);
+    // A byte that cannot be recorded is the last one sent.
+    if (log.Failure()) session.Reporter().StopUpdate();
   };
   // A signal now lets the byte in flight finish; the update stops before the next one.
   host.DeferSignals(true);
@@ -103,7 +105,7 @@ void Update(const CliRequest& request, DeviceSession& session, Progress& progres
     outcome.unsent.push_back(static_cast<int>(outcome.plan[i].index));
   }
   outcome.signal = host.PendingSignal();
-  if (outcome.signal || request.no_verify) {
+  if (outcome.signal || request.no_verify || log.Failure()) {
     outcome.verify = "skipped";
   } else {
     try {
@@ -166,6 +168,16 @@ ParameterImage ImageToSend(const CliRequest& request) {
   return file.image;
 }
 
+// A run whose record was lost must not look complete: reported once, and never status 0
+// (1 when nothing had been sent yet).
+void ReportLogFailure(const WriteLog& log, Progress& progress, WriteOutcome& outcome) {
+  if (!log.Failure()) return;
+  progress.Message(*log.Failure());
+  if (outcome.status == exit_status::kSuccess) {
+    outcome.status = outcome.bytes.empty() ? exit_status::kFailure : exit_status::kIncomplete;
+  }
+}
+
 }  // namespace
 
 int RunWrite(const CliRequest& request) {
@@ -198,6 +210,7 @@ int RunWrite(const CliRequest& request) {
     ReportOnStderr(progress, outcome);
     outcome.status = StatusOf(outcome);
   }
+  ReportLogFailure(log, progress, outcome);
   if (!request.json) return outcome.status;
   JsonWriter json;
   WriteJson(json, request, session.PortPath(), outcome);

@@ -47,7 +47,9 @@ std::string EscapeControls(std::string_view bytes) {
   while (!bytes.empty()) {
     const auto c = static_cast<unsigned char>(bytes.front());
     std::size_t taken = 1;
-    if (c == '\t') {
+    if (c == '\\') {
+      text += "\\\\";
+    } else if (c == '\t') {
       text += "\\t";
     } else if (c == '\n') {
       text += "\\n";

@@ -14,7 +14,8 @@ std::size_t Utf8SequenceLength(std::string_view bytes);
 // that no file name, argument or device byte in a message or a text output can move
 // the cursor or change the screen. TAB, LF, CR and ESC become \t, \n, \r and \033, the
 // other C0 controls, DEL, the C1 controls (U+0080 to U+009F) and each byte that is not
-// part of valid UTF-8 \xHH; valid UTF-8 otherwise stays as it is.
+// part of valid UTF-8 \xHH; valid UTF-8 otherwise stays as it is. A backslash is doubled,
+// so that every escape reads back one way and a TAB-separated line can be split.
 std::string EscapeControls(std::string_view bytes);
 
 }  // namespace vardek

@@ -5,6 +5,8 @@ import os
 import shutil
 import subprocess
 
+import os
+
 import cli_harness
 import harness
 from harness import SAMPLE_DTMF1, SAMPLE_DTMF2, SAMPLE_IMAGE, SAMPLE_NUMBERS, format_param_file
@@ -97,6 +99,42 @@ class SetTest(cli_harness.CliCase):
         result = self.vardek("set", "dtmf1=x")
         self.assertIn("dtmf1 (Composizione Num.1) accetta al massimo 19 caratteri tra "
                       "1234567890*#ABCD", result.stderr)
+
+    def test_a_file_is_saved_by_what_it_is(self):
+        """A chain of links leads to the file saved, and stays; a file with no write bit
+        for anyone is refused, also for root."""
+        scratch = self.scratch
+
+        def chain():
+            os.mkdir(scratch.file("shared"))
+            scratch.write("shared/plant.var", self.original)
+            os.symlink("plant.var", scratch.file("shared/current.var"))
+            os.symlink(scratch.file("shared/current.var"), scratch.file("linked.var"))
+            return "linked.var", "shared/plant.var"
+
+        def read_only():
+            scratch.write("kept.var", self.original)
+            os.chmod(scratch.file("kept.var"), 0o444)
+            return "kept.var", "kept.var"
+
+        cases = [
+            ("a chain of links", chain, 0, ""),
+            ("no write bit for anyone", read_only, 1,
+             "vardek: permesso negato - kept.var non salvato\n"),
+        ]
+        for name, make, status, stderr in cases:
+            with self.subTest(name):
+                given, saved = make()
+                result = self.vardek("set", given, "centrale.freq=440")
+                self.assertEqual((result.status, result.stderr), (status, stderr), result)
+                saved_text = harness.read_file(scratch.file(saved))
+                if status != 0:
+                    self.assertEqual(saved_text, self.original, "the file is left untouched")
+                    continue
+                values = harness.parse_param_file(saved_text)
+                self.assertEqual(values[4:6], [440 & 0xFF, 440 >> 8])
+                self.assertTrue(os.path.islink(scratch.file("linked.var")))
+                self.assertTrue(os.path.islink(scratch.file("shared/current.var")))
 
     def test_a_missing_file_is_a_failure(self):
         result = self.vardek("set", "missing.var", "centrale.toff1=100")

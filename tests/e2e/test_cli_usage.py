@@ -1,6 +1,9 @@
 """The command line of the command-line mode: usage errors, help, and vardek ports."""
 
+import fcntl
 import os
+import subprocess
+import sys
 import termios
 
 import cli_harness
@@ -121,6 +124,42 @@ class PortsTest(cli_harness.CliCase):
         self.assertEqual((ports[sim.link]["com1"], ports[sim.link]["vardek"]), (True, True))
         self.assertEqual((ports[silent.link]["com2"], ports[silent.link]["vardek"]), (True, False))
         self.assertEqual(cli_harness.sim_requests(sim, b"X"), 1)
+
+    def test_probe_marks_each_port_and_never_probes_one_in_use(self):
+        def answering(sim):
+            return []
+
+        def held_by_another_program(sim):
+            holder = os.open(sim.link, os.O_RDWR | os.O_NOCTTY | os.O_NONBLOCK)
+            self.addCleanup(os.close, holder)
+            fcntl.flock(holder, fcntl.LOCK_EX | fcntl.LOCK_NB)
+
+        def a_terminal_session(sim):
+            # A process of its own session opens the port: it becomes its terminal.
+            session = subprocess.Popen(
+                [sys.executable, "-c", "import os, sys; os.open(sys.argv[1], os.O_RDWR); "
+                 "print('ready', flush=True); sys.stdin.read()", sim.link],
+                stdin=subprocess.PIPE, stdout=subprocess.PIPE, start_new_session=True)
+            self.addCleanup(session.wait)
+            self.addCleanup(session.stdout.close)
+            self.addCleanup(session.stdin.close)
+            self.assertEqual(session.stdout.readline(), b"ready\n")
+
+        cases = [
+            ("answering", [], answering, "COM1,vardek", 1),
+            ("silent", ["--silent"], answering, "COM1,no-answer", 1),
+            ("held by another program", [], held_by_another_program, "COM1,in-use", 0),
+            ("another session's terminal", [], a_terminal_session, "COM1,in-use", 0),
+        ]
+        for name, sim_args, use, marks, probes in cases:
+            with self.subTest(name):
+                sim = self.simulator(SAMPLE_IMAGE, sim_args, name=name.replace(" ", "-"))
+                use(sim)
+                result = self.vardek("ports", "--probe", "--com1", sim.link)
+                self.assertEqual(result.status, 0, result)
+                lines = [line.split("\t") for line in result.stdout.decode().splitlines()]
+                self.assertIn([sim.link, os.path.realpath(sim.link), marks], lines)
+                self.assertEqual(cli_harness.sim_requests(sim, b"X"), probes)
 
     def test_probe_leaves_a_port_that_does_not_open_alone(self):
         # The program's own terminal is refused by the serial line; the probe goes on.

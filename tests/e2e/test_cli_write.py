@@ -3,6 +3,7 @@ acknowledgements, the verify, the log, and the faults of a device."""
 
 import os
 import signal
+import stat
 import time
 
 import cli_harness
@@ -228,11 +229,36 @@ class WriteTest(cli_harness.CliCase):
         self.assertIn("indici confermati: 3 30 63", result.stderr)
 
     def test_a_log_that_cannot_be_opened_stops_the_run_before_anything_is_sent(self):
+        fifo = self.scratch.file("log.fifo")
+        os.mkfifo(fifo)
+        cases = [
+            ("a folder", self.scratch.path, "Is a directory"),
+            # Opening a FIFO without a reader would wait for one for ever.
+            ("a FIFO without a reader", fifo, "No such device or address"),
+        ]
         sim = self.simulator(device_image())
-        result = self.vardek("write", "--log", self.scratch.path, "--port", sim.link)
-        self.assertEqual((result.status, result.stdout), (1, b""), result)
-        self.assertEqual(harness.sim_log_traffic(sim.log()), [])
+        for name, log, cause in cases:
+            with self.subTest(name):
+                result = self.vardek("write", "--log", log, "--port", sim.link)
+                self.assertEqual((result.status, result.stdout), (1, b""), result)
+                self.assertIn("registro non apribile: %s (%s)" % (log, cause), result.stderr)
+                self.assertEqual(harness.sim_log_traffic(sim.log()), [])
 
+    def test_a_log_line_that_cannot_be_written_stops_the_update_and_fails_it(self):
+        if os.geteuid() != 0:
+            self.skipTest("making a device node (mknod) needs root")
+        # The full device (1:7), made in the scratch folder: every write fails with ENOSPC.
+        full = self.scratch.file("full")
+        os.mknod(full, 0o666 | stat.S_IFCHR, os.makedev(1, 7))
+        sim = self.simulator(device_image())
+        result = self.vardek("write", "--log", full, "--port", sim.link)
+        self.assertEqual(result.status, 4, result)
+        self.assertEqual(result.stderr.count("registro non scritto: %s (No space left on device)"
+                                             % full), 1, result)
+        self.assertEqual(harness.sim_log_writes(sim.log()), [(3, SAMPLE_IMAGE[3])],
+                         "the update stops after the byte that could not be recorded")
+        self.assertIn("non inviati gli indici: 30 63", result.stderr)
+        self.assertEqual(sim_requests(sim, b"Y"), 1, "no verify")
 
 if __name__ == "__main__":
     cli_harness.main()

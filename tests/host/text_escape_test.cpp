@@ -28,7 +28,7 @@ TEST(EscapeControls, LeavesNoControlCharacterForTheTerminal) {
        "\\x9b2J"},
       {"a Latin-1 byte", "caf\xe9", "caf\\xe9"},
       {"a cut sequence", "a\xe2\x82", "a\\xe2\\x82"},
-      {"backslash stays", "C:\\x", "C:\\x"},
+      {"a backslash doubles", "C:\\x", "C:\\\\x"},
   };
   for (const auto& test : cases) {
     EXPECT_EQ(EscapeControls(test.bytes), test.shown) << test.name;
