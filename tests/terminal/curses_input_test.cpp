@@ -1,13 +1,17 @@
-// The keys as the terminal library reads them under each terminal type: every key the
-// program uses, as the terminal's own description (terminfo, asked at test time) says that
-// terminal sends it, comes out as that PC key; the keypad's application codes that the
-// description leaves to no such key type the keypad's characters.
+// Terminal input as the host reads it through the terminal library, under each terminal
+// type: every key the program uses, as the terminal's own description (terminfo, asked at
+// test time) says that terminal sends it, comes out as that PC key; the keypad's
+// application codes that the description leaves to no such key type the keypad's
+// characters. And typed text that is no character of the locale.
+
+#include "host/terminal/curses_input.hpp"
 
 #include <curses.h>
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <clocale>
 #include <cstdio>
 #include <map>
 #include <ostream>
@@ -15,7 +19,6 @@
 #include <vector>
 
 #include "case_name.hpp"
-#include "host/terminal/curses_input.hpp"
 #include "host/terminal/terminfo_strings.hpp"
 #include "terminal/terminfo_key_names.hpp"
 
@@ -55,6 +58,8 @@ class CursesOnPipe {
     noecho();
     keypad(stdscr, TRUE);
     nodelay(stdscr, TRUE);
+    // A pipe has no character size: eight bits, as a terminal's CS8 gives.
+    meta(stdscr, TRUE);
   }
   ~CursesOnPipe() {
     if (screen_ != nullptr) {
@@ -131,6 +136,21 @@ TEST_P(TerminfoKeys, EveryKeyTheDescriptionHasIsItsPcKey) {
     EXPECT_EQ(terminal.Press(input, c.bytes), std::vector<KeyCode>{c.key})
         << term << ": " << c.name << " (" << c.bytes.substr(1) << ")";
   }
+}
+
+// A UTF-8 terminal under LANG=C: its é is one key the form refuses, with one beep.
+TEST(TypedTextThroughCurses, AUtf8CharacterUnderLangCIsOneRefusedKey) {
+  const std::string saved = std::setlocale(LC_CTYPE, nullptr);
+  ASSERT_NE(std::setlocale(LC_CTYPE, "C"), nullptr);
+  {
+    CursesOnPipe terminal("xterm-256color");
+    ASSERT_TRUE(terminal.Running());
+    CursesInput input(false);
+    EXPECT_EQ(terminal.Press(input, "\303\251"), std::vector<KeyCode>{kUndecodedByte});
+    EXPECT_EQ(terminal.Press(input, "\342\202\2545\303\251"),
+              (std::vector<KeyCode>{kUndecodedByte, '5', kUndecodedByte}));
+  }
+  std::setlocale(LC_CTYPE, saved.c_str());
 }
 
 std::vector<TerminalCase> Terminals() {
