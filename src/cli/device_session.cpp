@@ -5,11 +5,12 @@
 #include <chrono>
 #include <cstdlib>
 
-#include "app/command_line.hpp"
 #include "cli/cli_failure.hpp"
 #include "host/fatal_error.hpp"
 #include "link/discovery.hpp"
 #include "link/readout.hpp"
+#include "link/serial_port.hpp"
+#include "options/port_options.hpp"
 
 namespace vardek {
 namespace {
@@ -26,10 +27,8 @@ bool PathExists(const std::string& path) {
 
 PortPaths CommandPortPaths(const CliRequest& request) {
   if (request.port) return PortPaths{*request.port, ""};
-  CommandLine command_line;
-  command_line.com1 = request.com1;
-  command_line.com2 = request.com2;
-  return ResolvePortPaths(command_line, [](const char* name) { return std::getenv(name); });
+  return ResolvePortPaths(PortOptions{request.com1, request.com2},
+                          [](const char* name) { return std::getenv(name); });
 }
 
 DeviceSession::DeviceSession(const CliRequest& request, Progress& progress)
@@ -46,6 +45,16 @@ std::string DeviceSession::PortLabel(int port) const {
   label += port == 1 ? paths_.com1 : paths_.com2;
   label += ")";
   return label;
+}
+
+// The link names a port COM1 or COM2; the user named a path.
+std::string DeviceSession::FaultText(const FatalError& error) const {
+  for (const int port : {1, 2}) {
+    if (error.Subject() == PortName(port)) {
+      return FatalText(FatalError(error.Message(), PortLabel(port), error.Detail()));
+    }
+  }
+  return FatalText(error);
 }
 
 const std::string& DeviceSession::PortPath() const {
@@ -76,10 +85,10 @@ void DeviceSession::Connect() {
     }
   } catch (const FatalError& error) {
     host_.Serial().Close();
-    throw CliFailure(cli_status::kFailure, FatalText(error));
+    throw CliFailure(exit_status::kFailure, FaultText(error));
   }
   if (state_.DevicePort == 0) {
-    throw CliFailure(cli_status::kFailure, "nessun VARDEK trovato: " + reporter_.SearchSummary());
+    throw CliFailure(exit_status::kFailure, "nessun VARDEK trovato: " + reporter_.SearchSummary());
   }
 }
 
@@ -88,10 +97,11 @@ void DeviceSession::ReadOut() {
     ReadDeviceImage(state_, host_, reporter_);
   } catch (const FatalError& error) {
     host_.Serial().Close();
-    throw CliFailure(cli_status::kFailure, "lettura dell'Eeprom non riuscita: " + FatalText(error));
+    throw CliFailure(exit_status::kFailure,
+                     "lettura dell'Eeprom non riuscita: " + FaultText(error));
   }
   if (state_.ChecksumOk != -1) {
-    throw CliFailure(cli_status::kFailure,
+    throw CliFailure(exit_status::kFailure,
                      "lettura dell'Eeprom non riuscita: checksum errata in tre tentativi su " +
                          PortLabel(state_.DevicePort));
   }

@@ -13,7 +13,7 @@
 #include <linux/serial.h>
 #endif
 
-#include "host/terminal/uucp_lock.hpp"
+#include "host/posix/uucp_lock.hpp"
 
 namespace vardek {
 namespace {

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "host/terminal/posix_serial_line.hpp"
+#include "host/posix/posix_serial_line.hpp"
 
 namespace vardek {
 

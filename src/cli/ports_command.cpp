@@ -1,14 +1,15 @@
 // ports: the serial ports a user could choose, and with --probe which answer.
 
-#include <cstdio>
 #include <map>
 #include <string>
 
 #include "cli/cli_failure.hpp"
+#include "cli/command_output.hpp"
 #include "cli/commands.hpp"
 #include "cli/device_session.hpp"
 #include "cli/json_writer.hpp"
 #include "cli/port_list.hpp"
+#include "host/text_escape.hpp"
 #include "link/discovery.hpp"
 
 namespace vardek {
@@ -61,36 +62,38 @@ int RunPorts(const CliRequest& request) {
       answers[port.Device()] = *port.vardek;
     }
   }
-  if (request.json) {
-    JsonWriter json;
-    json.BeginObject().Key("ports").BeginArray();
-    for (const ListedPort& port : ports) {
-      json.BeginObject();
-      json.Key("path").String(port.path);
-      json.Key("target");
-      port.target.empty() ? json.Null() : json.String(port.target);
-      json.Key("com1").Bool(port.com1);
-      json.Key("com2").Bool(port.com2);
-      json.Key("in_use").Bool(port.in_use);
-      json.Key("vardek");
-      port.vardek ? json.Bool(*port.vardek) : json.Null();
-      json.EndObject();
-    }
-    json.EndArray().EndObject();
-    std::fputs(json.Text().c_str(), stdout);
-    return cli_status::kSuccess;
-  }
-  std::string text;
-  for (const ListedPort& port : ports) {
-    text += port.path;
-    text += '\t';
-    text += port.target.empty() ? "-" : port.target;
-    text += '\t';
-    text += Marks(port);
-    text += '\n';
-  }
-  std::fputs(text.c_str(), stdout);
-  return cli_status::kSuccess;
+  PrintResult(
+      request.json,
+      [&ports](JsonWriter& json) {
+        json.BeginObject().Key("ports").BeginArray();
+        for (const ListedPort& port : ports) {
+          json.BeginObject();
+          json.Key("path").String(port.path);
+          json.Key("target");
+          port.target.empty() ? json.Null() : json.String(port.target);
+          json.Key("com1").Bool(port.com1);
+          json.Key("com2").Bool(port.com2);
+          json.Key("in_use").Bool(port.in_use);
+          json.Key("vardek");
+          port.vardek ? json.Bool(*port.vardek) : json.Null();
+          json.EndObject();
+        }
+        json.EndArray().EndObject();
+      },
+      [&ports] {
+        // A name with a TAB or a line feed in it must not split its line.
+        std::string text;
+        for (const ListedPort& port : ports) {
+          text += EscapeControls(port.path);
+          text += '\t';
+          text += port.target.empty() ? "-" : EscapeControls(port.target);
+          text += '\t';
+          text += Marks(port);
+          text += '\n';
+        }
+        return text;
+      });
+  return exit_status::kSuccess;
 }
 
 }  // namespace vardek

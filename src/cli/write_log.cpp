@@ -35,7 +35,7 @@ WriteLog::WriteLog(const std::optional<std::string>& path) {
     message += " (";
     message += std::strerror(errno);
     message += ")";
-    throw CliFailure(cli_status::kFailure, message);
+    throw CliFailure(exit_status::kFailure, message);
   }
 }
 

@@ -9,8 +9,6 @@ namespace vardek {
 // Probes COM1 and then COM2 and sets DevicePort (0, 1 or 2; the last port that answered),
 // reporting the search through `reporter`.
 void FindDevice(ProgramState& state, Host& host, LinkReporter& reporter);
-// The interactive program's search, printed in the scrolling region.
-void FindDevice(ProgramState& state, Host& host);
 
 // True when the device on COM`port` answered the probe "X" with "Err.". A port that
 // cannot be opened is reported as unavailable and counts as absent.

@@ -16,7 +16,10 @@ class UsageTest(cli_harness.CliCase):
             ["show", "--port", "/dev/null"],
             ["ports", "--dry-run"],
             ["read", "extra"],
-            ["diff", "a.var", "b.var"],
+            ["diff", "a.var", "b.var", "c.var"],
+            ["read", "--p", "/dev/null"],
+            ["--json"],
+            ["raed"],
             ["set"],
             ["set", "DEK.VAR"],
             ["write", "--log"],
@@ -30,6 +33,56 @@ class UsageTest(cli_harness.CliCase):
                 self.assertEqual(result.stdout, b"")
                 self.assertTrue(result.stderr.startswith("vardek: "), result.stderr)
                 self.assertIn("--help", result.stderr)
+
+    def test_the_hint_names_the_command(self):
+        cases = [
+            (["read", "--bogus"], "opzione sconosciuta: --bogus", "vardek read --help"),
+            (["-z", "write"], "opzione sconosciuta: -z", "vardek write --help"),
+            (["show", "-q"], "l'opzione -q non vale per il comando show", "vardek show --help"),
+            (["--co", "/dev/null"], "opzione ambigua: --co (puo' essere --com1, --com2)",
+             "vardek --help"),
+            (["raed"], "comando sconosciuto: raed", "vardek --help"),
+        ]
+        for args, message, hint in cases:
+            with self.subTest(args=args):
+                result = self.vardek(*args)
+                self.assertEqual(result.status, 2, result)
+                self.assertEqual(result.stderr.splitlines(),
+                                 ["vardek: " + message, 'Usare "%s" per %s' % (
+                                     hint, "l'uso del comando." if " " in hint[7:]
+                                     else "l'elenco delle opzioni.")])
+
+    def test_gnu_forms_in_both_modes(self):
+        self.scratch.write("rack.var", harness.format_param_file(SAMPLE_IMAGE))
+        version = self.vardek("--version").stdout
+        self.assertTrue(version.startswith(b"vardek "), version)
+        for args in (["-V"], ["read", "-V"], ["ports", "--vers"], ["--com1=/dev/null", "-V"],
+                     ["--com1=/dev/null", "--com2", "/dev/null", "--version"]):
+            with self.subTest(args=args):
+                result = self.vardek(*args)
+                self.assertEqual((result.status, result.stdout, result.stderr), (0, version, ""))
+        usage = self.vardek("show", "--help").stdout
+        for args in (["show", "-h"], ["-h", "show"], ["show", "--he"], ["show", "-h", "a", "b"]):
+            with self.subTest(args=args):
+                self.assertEqual(self.vardek(*args).stdout, usage)
+        self.assertTrue(self.vardek("-h").stdout.startswith(b"Uso: vardek [--com1"))
+        # Grouped short options with the value after them, long prefixes, --opt=value.
+        for args in (["read", "-qo", "out.var", "--port=/nonexistent/x"],
+                     ["read", "-qoout.var", "--po", "/nonexistent/x"],
+                     ["read", "--out=out.var", "--qui", "--port", "/nonexistent/x"]):
+            with self.subTest(args=args):
+                result = self.vardek(*args)
+                self.assertEqual(result.status, 1, result)
+                self.assertEqual(result.stderr, "vardek: nessun VARDEK trovato: /nonexistent/x: "
+                                 "periferica non disponibile (porta inesistente)\n", "quiet")
+
+    def test_a_port_message_names_the_path_beside_its_com_name(self):
+        result = self.vardek("read", "--com1", "/nonexistent/\x1b[2Jone", "--com2",
+                             "/nonexistent/two")
+        self.assertEqual(result.status, 1, result)
+        self.assertIn("COM1 (/nonexistent/\\033[2Jone): periferica non disponibile", result.stderr)
+        self.assertIn("COM2 (/nonexistent/two): periferica non disponibile", result.stderr)
+        self.assertNotIn("\x1b", result.stderr)
 
     def test_each_command_has_its_usage(self):
         for command in ("read", "diff", "write", "show", "set", "ports"):

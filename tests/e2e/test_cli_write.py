@@ -89,6 +89,30 @@ class WriteTest(cli_harness.CliCase):
         self.assertEqual(log_lines(self.log)[-1], [sim.link, "verify", "match"])
         self.assertEqual(len(log_lines(self.log)), 5)
 
+    def test_a_file_without_exactly_64_numbers_is_never_sent(self):
+        sim = self.simulator(device_image())
+        cases = [
+            ("empty", b"", "ne contiene 0"),
+            ("cut short", format_param_file(SAMPLE_IMAGE[:63]), "ne contiene 63"),
+            ("one too many", format_param_file(SAMPLE_IMAGE + [0]), "ne contiene 65"),
+        ]
+        for name, data, count in cases:
+            with self.subTest(name):
+                self.scratch.write("rack.var", data)
+                result = self.vardek("write", "rack.var", "--port", sim.link)
+                self.assertEqual((result.status, result.stdout), (1, b""), result)
+                self.assertEqual(result.stderr,
+                                 "vardek: rack.var non contiene esattamente 64 numeri: %s "
+                                 "(--force per inviarlo comunque)\n" % count)
+        self.assertEqual(harness.sim_log_traffic(sim.log()), [], "the device was not touched")
+
+        # With --force the file is sent as read (the missing index as 0), with a warning.
+        self.scratch.write("rack.var", format_param_file(SAMPLE_IMAGE[:63]))
+        result = self.vardek("write", "rack.var", "--force", "-q", "--port", sim.link)
+        self.assertEqual(result.status, 0, result)
+        self.assertIn("attenzione: rack.var non contiene esattamente 64 numeri", result.stderr)
+        self.assertEqual(sim.eeprom(), SAMPLE_IMAGE[:63] + [0])
+
     def test_dry_run_sends_no_write_command(self):
         sim = self.simulator(device_image())
         result = self.vardek("write", "--dry-run", "--port", sim.link)
