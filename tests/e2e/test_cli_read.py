@@ -219,15 +219,17 @@ class ReadTest(cli_harness.CliCase):
         self.assertEqual(harness.sim_log_traffic(sim.log()), [], "nothing sent")
 
     def test_a_live_uucp_lock_refuses_the_port_and_a_stale_one_does_not(self):
+        if os.geteuid() != 0:
+            self.skipTest("a lock folder of the test's own needs a mount namespace: run as root")
         sim = self.simulator(SAMPLE_IMAGE)
         device = os.path.realpath(sim.link)
-        lock = "/run/lock/LCK.." + device[len("/dev/"):].replace("/", "_")
-        if not os.access("/run/lock", os.W_OK):
-            self.skipTest("/run/lock is not writable here")
-        self.addCleanup(lambda: os.path.exists(lock) and os.remove(lock))
+        folder = self.scratch.file("lock")
+        os.mkdir(folder)
+        lock = os.path.join(folder, "LCK.." + device[len("/dev/"):].replace("/", "_"))
+        locked = cli_harness.with_lock_folder(folder)
         with open(lock, "w") as f:
             f.write("%10d\n" % os.getpid())
-        result = self.vardek("read", "--port", sim.link)
+        result = self.vardek("read", "--port", sim.link, prefix=locked)
         self.assertEqual(result.status, 1, result)
         self.assertIn("file di blocco del processo %d" % os.getpid(), result.stderr)
         self.assertEqual(harness.sim_log_traffic(sim.log()), [], "nothing sent")
@@ -238,7 +240,7 @@ class ReadTest(cli_harness.CliCase):
         os.waitpid(child, 0)
         with open(lock, "w") as f:
             f.write("%10d\n" % child)
-        result = self.vardek("read", "--port", sim.link)
+        result = self.vardek("read", "--port", sim.link, prefix=locked)
         self.assertEqual(result.status, 0, result)
         self.assertTrue(os.path.exists(lock), "another program's lock file is left alone")
 
