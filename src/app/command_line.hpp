@@ -1,10 +1,9 @@
 #pragma once
 
-#include <span>
 #include <string>
-#include <string_view>
 
 #include "options/port_options.hpp"
+#include "options/program_options.hpp"
 
 namespace vardek {
 
@@ -16,10 +15,10 @@ struct CommandLine : PortOptions {
   std::string error;
 };
 
-// The arguments after the program name. Any argument that is not an option of the
-// program is a usage error, whatever else is given; otherwise --help wins over
-// --version, and a repeated --com1 or --com2 takes the last path.
-CommandLine ParseCommandLine(std::span<const std::string_view> arguments);
+// The interactive program's reading of the arguments (which name no command). A usage
+// error wins, whatever else is given; otherwise --help wins over --version, and a
+// repeated --com1 or --com2 takes the last path.
+CommandLine ParseCommandLine(const ProgramArguments& arguments);
 
 // The text of --help.
 std::string UsageText();

@@ -7,6 +7,7 @@
 #include "host/pause.hpp"
 #include "link/readout.hpp"
 #include "model/param_file.hpp"
+#include "options/exit_status.hpp"
 
 namespace vardek {
 namespace {
@@ -42,7 +43,7 @@ int RunProgram(ProgramState& state, Host& host) {
   DrawForm(state, host);
   RunForm(state, host);
   RunClosingPhase(state, host);
-  return 0;
+  return exit_status::kSuccess;
 }
 
 }  // namespace vardek

@@ -6,9 +6,9 @@
 #include <string>
 
 #include "cli/cli_failure.hpp"
-#include "cli/cli_usage.hpp"
 #include "cli/commands.hpp"
 #include "cli/progress.hpp"
+#include "host/posix/standard_output.hpp"
 
 namespace vardek {
 namespace {
@@ -32,42 +32,44 @@ int Dispatch(const CliRequest& request) {
     case CliCommand::kPorts:
       return RunPorts(request);
   }
-  return cli_status::kUsage;
+  return exit_status::kUsage;
 }
 
-}  // namespace
-
-int RunCommandLine(std::span<const std::string_view> arguments) {
-  const CliParse parse = ParseCliArguments(arguments);
-  if (!parse.request) {
-    Message(parse.error);
-    std::fputs("Usare \"vardek COMANDO --help\" per l'uso del comando.\n", stderr);
-    return cli_status::kUsage;
-  }
-  const CliRequest& request = *parse.request;
-  if (request.help) {
-    std::fputs(CommandUsage(request.command).c_str(), stdout);
-    return cli_status::kSuccess;
-  }
+int Run(const CliRequest& request) {
   // A save past the file-size limit fails with EFBIG and is reported, as in the form.
   std::signal(SIGXFSZ, SIG_IGN);
   try {
-    const int status = Dispatch(request);
-    std::fflush(stdout);
-    return status;
+    return Dispatch(request);
   } catch (const CliFailure& failure) {
     Message(failure.what());
     return failure.Status();
   } catch (const FatalError& error) {
     Message(FatalText(error));
-    return cli_status::kFailure;
+    return exit_status::kFailure;
   } catch (const TerminationRequested& request_to_end) {
     Message("interrotto dal segnale " + std::to_string(request_to_end.Signal()));
-    return cli_status::kSignalBase + request_to_end.Signal();
+    return exit_status::kSignalBase + request_to_end.Signal();
   } catch (const std::exception& error) {
     Message(std::string("errore interno: ") + error.what());
-    return cli_status::kFailure;
+    return exit_status::kFailure;
   }
+}
+
+}  // namespace
+
+int RunCommand(const CliRequest& request) {
+  const int status = Run(request);
+  // Every write was flushed and checked; what closing can still find (a file system
+  // that reports at close) fails a result that claimed success or differences. A
+  // failure a write met has been told already.
+  const bool told = std::ferror(stdout) != 0;
+  if (const int error = CloseStream(stdout); error != 0 && !told) {
+    Message(OutputErrorMessage(error));
+    if (status == exit_status::kSuccess || status == exit_status::kDifferent) {
+      return exit_status::kFailure;
+    }
+  }
+  return status;
 }
 
 }  // namespace vardek

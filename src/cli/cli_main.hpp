@@ -1,12 +1,11 @@
 #pragma once
 
-#include <span>
-#include <string_view>
+#include "cli/cli_options.hpp"
 
 namespace vardek {
 
-// Runs the command-line mode on the arguments after the program's name (the first
-// operand is a command); the result is the exit status.
-int RunCommandLine(std::span<const std::string_view> arguments);
+// Runs one command of the command-line mode, then flushes and closes stdout; the result
+// is the exit status. Failures are reported on stderr as "vardek: ...".
+int RunCommand(const CliRequest& request);
 
 }  // namespace vardek

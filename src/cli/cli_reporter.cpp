@@ -85,7 +85,7 @@ void CliReporter::ByteDone(int index, std::int16_t value, bool confirmed) {
 }
 
 bool CliReporter::UpdateGoesOn() {
-  return !pending_signal_() && host_.Serial().IsOpen();
+  return !stopped_ && !pending_signal_() && host_.Serial().IsOpen();
 }
 
 }  // namespace vardek

@@ -6,9 +6,11 @@
 #include <cstdlib>
 
 #include "cli/cli_failure.hpp"
+#include "cli/wait_deadline.hpp"
 #include "host/fatal_error.hpp"
 #include "link/discovery.hpp"
 #include "link/readout.hpp"
+#include "link/serial_port.hpp"
 #include "options/port_options.hpp"
 
 namespace vardek {
@@ -46,6 +48,16 @@ std::string DeviceSession::PortLabel(int port) const {
   return label;
 }
 
+// The link names a port COM1 or COM2; the user named a path.
+std::string DeviceSession::FaultText(const FatalError& error) const {
+  for (const int port : {1, 2}) {
+    if (error.Subject() == PortName(port)) {
+      return FatalText(FatalError(error.Message(), PortLabel(port), error.Detail()));
+    }
+  }
+  return FatalText(error);
+}
+
 const std::string& DeviceSession::PortPath() const {
   return state_.DevicePort == 2 ? paths_.com2 : paths_.com1;
 }
@@ -53,8 +65,7 @@ const std::string& DeviceSession::PortPath() const {
 // Sleeps in the host's wait between looks, so a signal still ends it at once.
 void DeviceSession::WaitForPaths() {
   if (!request_.wait_seconds) return;
-  const Instant deadline = host_.Now() + std::chrono::duration_cast<Instant>(
-                                             std::chrono::duration<double>(*request_.wait_seconds));
+  const Instant deadline = DeadlineAfter(host_.Now(), *request_.wait_seconds);
   while (!PathExists(paths_.com1) && !PathExists(paths_.com2) && host_.Now() < deadline) {
     host_.WaitUntil(std::min(deadline, host_.Now() + kPathCheckInterval), [] { return false; });
   }
@@ -74,10 +85,10 @@ void DeviceSession::Connect() {
     }
   } catch (const FatalError& error) {
     host_.Serial().Close();
-    throw CliFailure(cli_status::kFailure, FatalText(error));
+    throw CliFailure(exit_status::kFailure, FaultText(error));
   }
   if (state_.DevicePort == 0) {
-    throw CliFailure(cli_status::kFailure, "nessun VARDEK trovato: " + reporter_.SearchSummary());
+    throw CliFailure(exit_status::kFailure, "nessun VARDEK trovato: " + reporter_.SearchSummary());
   }
 }
 
@@ -86,10 +97,11 @@ void DeviceSession::ReadOut() {
     ReadDeviceImage(state_, host_, reporter_);
   } catch (const FatalError& error) {
     host_.Serial().Close();
-    throw CliFailure(cli_status::kFailure, "lettura dell'Eeprom non riuscita: " + FatalText(error));
+    throw CliFailure(exit_status::kFailure,
+                     "lettura dell'Eeprom non riuscita: " + FaultText(error));
   }
   if (state_.ChecksumOk != -1) {
-    throw CliFailure(cli_status::kFailure,
+    throw CliFailure(exit_status::kFailure,
                      "lettura dell'Eeprom non riuscita: checksum errata in tre tentativi su " +
                          PortLabel(state_.DevicePort));
   }

@@ -5,6 +5,7 @@
 #include "cli/cli_options.hpp"
 #include "cli/cli_reporter.hpp"
 #include "cli/progress.hpp"
+#include "host/fatal_error.hpp"
 #include "host/posix/line_host.hpp"
 #include "model/program_state.hpp"
 
@@ -35,6 +36,7 @@ class DeviceSession {
  private:
   void WaitForPaths();
   std::string PortLabel(int port) const;
+  std::string FaultText(const FatalError& error) const;
 
   const CliRequest& request_;
   PortPaths paths_;

@@ -1,9 +1,9 @@
 // read and diff: a fresh read-out, printed or saved, or compared with FILE.
 
-#include <cstdio>
 #include <string>
 
 #include "cli/cli_failure.hpp"
+#include "cli/command_output.hpp"
 #include "cli/commands.hpp"
 #include "cli/device_session.hpp"
 #include "cli/image_files.hpp"
@@ -19,15 +19,15 @@ int RunRead(const CliRequest& request) {
   progress.Finish();
   const ParameterImage& image = session.State().DeviceImage;
   if (request.output == "-") {
-    const std::string text = ParameterFileText(image);
-    std::fwrite(text.data(), 1, text.size(), stdout);
+    PrintOut(ParameterFileText(image), &progress);
   } else {
     SaveImageFile(request.output, image);
   }
-  return cli_status::kSuccess;
+  return exit_status::kSuccess;
 }
 
 int RunDiff(const CliRequest& request) {
+  if (request.other) return RunFileDiff(request);
   const ParameterImage file = LoadImageFile(request.file);
   // diff takes no -q: its progress would have no way to be silenced.
   Progress progress(false, false);
@@ -35,20 +35,7 @@ int RunDiff(const CliRequest& request) {
   session.Connect();
   session.ReadOut();
   const std::vector<Difference> differences = Differences(file, session.State().DeviceImage);
-  if (request.json) {
-    JsonWriter json;
-    json.BeginObject();
-    json.Key("file").String(request.file);
-    json.Key("port").String(session.PortPath());
-    json.Key("equal").Bool(differences.empty());
-    json.Key("differences");
-    WriteDifferences(json, differences);
-    json.EndObject();
-    std::fputs(json.Text().c_str(), stdout);
-  } else {
-    std::fputs(DifferenceLines(differences).c_str(), stdout);
-  }
-  return differences.empty() ? cli_status::kSuccess : cli_status::kDifferent;
+  return PrintDiff(request, "port", session.PortPath(), differences);
 }
 
 }  // namespace vardek

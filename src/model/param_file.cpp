@@ -38,6 +38,12 @@ std::string_view SaveFailureCause(int error) {
       return "cartella non trovata";
     case EIO:
       return "guasto del disco";
+    case ENXIO:
+      return "nessun lettore o periferica assente";
+    case ETIMEDOUT:
+      return "la destinazione non accetta dati";
+    case ELOOP:
+      return "troppi collegamenti simbolici";
     default:
       return "scrittura non riuscita";
   }

@@ -13,7 +13,7 @@ namespace {
 using Action = CommandLine::Action;
 
 CommandLine Parse(std::vector<std::string_view> arguments) {
-  return ParseCommandLine(arguments);
+  return ParseCommandLine(ParseProgramArguments(arguments));
 }
 
 TEST(CommandLineParsing, ActionsAndPaths) {
@@ -34,6 +34,11 @@ TEST(CommandLineParsing, ActionsAndPaths) {
       {{"--version"}, Action::kVersion, {}, {}},
       {{"--version", "--help"}, Action::kHelp, {}, {}},
       {{"--com1", "/a", "--version"}, Action::kVersion, "/a", {}},
+      // The GNU forms.
+      {{"-h"}, Action::kHelp, {}, {}},
+      {{"-V"}, Action::kVersion, {}, {}},
+      {{"--com1=/dev/ttyS4"}, Action::kRun, "/dev/ttyS4", {}},
+      {{"--com2=/dev/ttyUSB0", "--vers"}, Action::kVersion, {}, "/dev/ttyUSB0"},
   };
   for (const auto& test : cases) {
     const CommandLine parsed = Parse(test.arguments);
@@ -45,17 +50,15 @@ TEST(CommandLineParsing, ActionsAndPaths) {
 
 TEST(CommandLineParsing, AnythingElseIsAUsageError) {
   const std::vector<std::vector<std::string_view>> cases = {
-      {"DEK.VAR"},           {"-h"},
-      {"--com3", "/a"},      {"--com1"},
-      {"--com2", ""},        {"--help", "--bogus"},
-      {"--com1=/dev/ttyS4"},
+      {"DEK.VAR"},           {"--com3", "/a"}, {"--com1"}, {"--com2", ""},   {"--com1="},
+      {"--help", "--bogus"}, {"--com", "/a"},  {"--json"}, {"--port", "/a"},
   };
   for (const auto& arguments : cases) {
     const CommandLine parsed = Parse(arguments);
     EXPECT_EQ(parsed.action, Action::kUsageError) << ::testing::PrintToString(arguments);
     EXPECT_FALSE(parsed.error.empty());
   }
-  EXPECT_EQ(Parse({"-x"}).error, "argomento non previsto: -x");
+  EXPECT_EQ(Parse({"-x"}).error, "opzione sconosciuta: -x");
   EXPECT_EQ(Parse({"--com1"}).error, "manca il percorso dopo --com1");
 }
 

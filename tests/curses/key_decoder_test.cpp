@@ -5,6 +5,9 @@
 #include <map>
 #include <set>
 #include <span>
+#include <vector>
+
+#include "curses/terminfo_key_names.hpp"
 
 namespace vardek {
 namespace {
@@ -140,16 +143,10 @@ TEST(KeyTable, CommonTerminalSequencesAreTheirPcKeysWhereTheDescriptionHasNone) 
 }
 
 TEST(KeyTable, TerminfoKeyNamesAreTheirPcKeys) {
-  const std::pair<const char*, KeyCode> cases[] = {
-      {"kcuu1", kUp},       {"kcud1", kDown},      {"kcub1", kLeft},     {"kcuf1", kRight},
-      {"khome", kHome},     {"kend", kEnd},        {"kpp", kPgUp},       {"knp", kPgDn},
-      {"kich1", kIns},      {"kdch1", kDel},       {"kbs", kBackspace},  {"kent", kEnter},
-      {"kf1", kF1},         {"kf10", kF10},        {"kf11", kF11},       {"kf12", kF12},
-      {"kLFT5", kCtrlLeft}, {"kRIT5", kCtrlRight}, {"kHOM5", kCtrlHome}, {"kEND5", kCtrlEnd},
-      {"kPRV5", kCtrlPgUp}, {"kNXT5", kCtrlPgDn},  {"kcbt", kShiftTab},  {"ka1", kHome},
-      {"kc1", kEnd},        {"ka3", kPgUp},        {"kc3", kPgDn},       {"kfnd", kHome},
-      {"kslt", kEnd},
-  };
+  std::vector<std::pair<const char*, KeyCode>> cases(std::begin(test_keys::kUsedKeys),
+                                                     std::end(test_keys::kUsedKeys));
+  cases.insert(cases.end(), std::begin(test_keys::kKeypadCorners),
+               std::end(test_keys::kKeypadCorners));
   // A description with every one of them, and Shift-F1, each under bytes of its own
   // that no common sequence shares.
   FakeCatalogue terminal;
@@ -303,6 +300,22 @@ TEST(KeyTable, KeypadCornersOtherThanTheApplicationKeypadsCodesStayPageKeys) {
   const KeyTable table = KeyTable::Learn(st, kFirstPrivate);
   EXPECT_EQ(table.Find(300), kHome);
   EXPECT_EQ(table.Find(301), kPgDn);
+}
+
+// vt100 describes its F5 to F10 with the keypad's application codes for 4, 5, 6, ",", 7
+// and 8, and F0, which no PC has, with keypad 9's.
+TEST(KeyTable, AKeyTheDescriptionGivesTheKeypadsBytesIsThatKey) {
+  FakeCatalogue vt100;
+  vt100.capabilities = {
+      {"kf5", "\033Ot"}, {"kf10", "\033Ox"}, {"kf0", "\033Oy"}, {"ka1", "\033Oq"}};
+  vt100.known = {{"\033Ot", 300}, {"\033Ox", 301}, {"\033Oy", 302}, {"\033Oq", 303}};
+  vt100.used = {300, 301, 302, 303};
+  const KeyTable table = KeyTable::Learn(vt100, kFirstPrivate);
+  EXPECT_EQ(table.Find(300), kF5);
+  EXPECT_EQ(table.Find(301), kF10);
+  EXPECT_EQ(table.Find(302), '9');
+  EXPECT_EQ(table.Find(303), '1');
+  EXPECT_EQ(KeyFor(vt100, table, "\033Ou"), '5');
 }
 
 // vt100 has no khome: its ka1, which is keypad 1, must not lend its number to Home.

@@ -42,7 +42,7 @@ TEST_F(TypedTextTest, InUtf8EveryCharacterIsOneInputAndABadByteStandsForItself) 
       {"\xC3\xA9", " c233"},                      // e acute
       {"\xE2\x82\xAC", " c8364"},                 // the euro sign
       {"\3515", " u233 c53"},                     // e acute in Latin-1, then a digit
-      {"\342\202a", " u226 u130 c97"},            // a character broken off
+      {"\342\202a", " u226 c97"},                 // a character broken off: one key
       {"\xA9\xC3\xA9", " u169 c233"},             // a lone continuation byte
       {"\xC3", " u195"},                          // cut short by the end of the read
       {std::string_view("\0001", 2), " c0 c49"},  // NUL
@@ -52,9 +52,22 @@ TEST_F(TypedTextTest, InUtf8EveryCharacterIsOneInputAndABadByteStandsForItself) 
   }
 }
 
-TEST_F(TypedTextTest, InTheCLocaleEveryByteBeyondAsciiStandsForItself) {
+// A UTF-8 terminal's character is one key, refused once; any other byte beyond ASCII is
+// one key by itself.
+TEST_F(TypedTextTest, InTheCLocaleEachUtf8CharacterOrOtherByteBeyondAsciiIsOneKey) {
   UseLocale("C");
-  EXPECT_EQ(Describe(Decode("1\303\2512\351")), " c49 u195 u169 c50 u233");
+  const std::pair<std::string_view, const char*> cases[] = {
+      {"1\303\2512", " c49 u195 c50"},                 // e acute
+      {"\342\202\254\360\237\230\200", " u226 u240"},  // the euro sign, an emoji
+      {"\303\251\303\251", " u195 u195"},              // two of them in one read
+      {"\3515\351", " u233 c53 u233"},                 // e acute in Latin-1
+      {"\251\251", " u169 u169"},                      // continuation bytes alone
+      {"\300\251", " u192 u169"},                      // no UTF-8 lead byte
+      {"\342\202", " u226"},                           // cut short by the end of the read
+  };
+  for (const auto& [bytes, expected] : cases) {
+    EXPECT_EQ(Describe(Decode(bytes)), expected) << expected;
+  }
 }
 
 }  // namespace

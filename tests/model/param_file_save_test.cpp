@@ -73,7 +73,7 @@ TEST_F(SaveParameterFileTest, ReplacesTheOldFileKeepingItsPermissions) {
 }
 
 // The set-user-ID, set-group-ID and sticky bits of the old file are not carried over,
-// whether DEK.VAR is the file or a symbolic link to it.
+// whether DEK.VAR is the file or a symbolic link to it (which stays a link).
 TEST_F(SaveParameterFileTest, KeepsOnlyThePermissionBitsOfTheOldFile) {
   for (const bool through_link : {false, true}) {
     SCOPED_TRACE(through_link ? "through a symbolic link" : "the file itself");
@@ -86,9 +86,31 @@ TEST_F(SaveParameterFileTest, KeepsOnlyThePermissionBitsOfTheOldFile) {
     ASSERT_TRUE(SaveParameterFile(state_).Saved());
     struct stat status {};
     ASSERT_EQ(::lstat(kParameterFileName, &status), 0);
+    EXPECT_EQ(S_ISLNK(status.st_mode), through_link);
+    ASSERT_EQ(::lstat(old_file, &status), 0);
     EXPECT_TRUE(S_ISREG(status.st_mode));
     EXPECT_EQ(status.st_mode & 07777, 0750u);
+    EXPECT_EQ(ReadFile(old_file), ExpectedFile());
     ASSERT_EQ(::unlink(kParameterFileName), 0);
+    if (through_link) {
+      ASSERT_EQ(::unlink(old_file), 0);
+    }
+  }
+}
+
+// F1 on a DEK.VAR that links, through another link, to a parameter file shared from
+// another folder: the shared file gets the values and every link stays what it was.
+TEST_F(SaveParameterFileTest, AChainOfLinksStaysAndTheSharedFileIsSaved) {
+  std::filesystem::create_directory("shared");
+  WriteFile("shared/plant.var", "5\r\n");
+  ASSERT_EQ(::symlink("plant.var", "shared/current.var"), 0);
+  ASSERT_EQ(::symlink("shared/current.var", kParameterFileName), 0);
+  EXPECT_TRUE(SaveParameterFile(state_).Saved());
+  EXPECT_EQ(ReadFile("shared/plant.var"), ExpectedFile());
+  for (const char* link : {kParameterFileName, "shared/current.var"}) {
+    struct stat status {};
+    ASSERT_EQ(::lstat(link, &status), 0);
+    EXPECT_TRUE(S_ISLNK(status.st_mode)) << link;
   }
 }
 
@@ -145,8 +167,8 @@ TEST_F(SaveParameterFileTest, ReadOnlyFolderIsReported) {
   ExpectFailure(result, "permesso negato");
 }
 
+// A file without a write bit is refused also when root saves it: the user marked it.
 TEST_F(SaveParameterFileTest, ReadOnlyFileIsReportedAndKept) {
-  if (::geteuid() == 0) GTEST_SKIP() << "permission bits do not stop root";
   const std::string old_text = "5\r\n";
   WriteFile(kParameterFileName, old_text);
   ASSERT_EQ(::chmod(kParameterFileName, 0444), 0);

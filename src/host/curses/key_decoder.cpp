@@ -19,7 +19,10 @@ struct SequenceKey {
   KeyCode key;
 };
 
-// The key capabilities read from the terminal's own description.
+// The key capabilities read from the terminal's own description. They come first: the
+// bytes a description gives a key the program uses are that key, whatever else the same
+// bytes could be (vt100's F5 to F10 are the keypad's application codes for 4, 5, 6, ",",
+// 7 and 8; a VT102 emulator such as minicom sends them for the PC's F5 to F10).
 constexpr CapabilityKey kCapabilities[] = {
     {"kcuu1", kUp},
     {"kcud1", kDown},
@@ -46,12 +49,7 @@ constexpr CapabilityKey kCapabilities[] = {
     {"kf11", kF11},
     {"kf12", kF12},
     {"kcbt", kShiftTab},
-    // The keypad's corners, and VT220's Find and Select, sit where a PC has Home, End
-    // and the page keys.
-    {"ka1", kHome},
-    {"kc1", kEnd},
-    {"ka3", kPgUp},
-    {"kc3", kPgDn},
+    // VT220's Find and Select sit where a PC has Home and End.
     {"kfnd", kHome},
     {"kslt", kEnd},
     // Ctrl forms: extended capabilities that many descriptions have.
@@ -63,11 +61,22 @@ constexpr CapabilityKey kCapabilities[] = {
     {"kNXT5", kCtrlPgDn},
 };
 
+// The keypad's corners, where a PC keypad has Home, End and the page keys with NumLock
+// off. They name keys of the keypad rather than keys of their own, and come after the
+// keypad's application codes, whose character wins.
+constexpr CapabilityKey kKeypadCorners[] = {
+    {"ka1", kHome},
+    {"kc1", kEnd},
+    {"ka3", kPgUp},
+    {"kc3", kPgDn},
+};
+
 // The keypad in application mode (smkx holds ESC =: xterm, rxvt, PuTTY, screen, tmux):
-// VT100's codes for its character keys, and xterm's for the keypad's "=". Learnt before
-// the terminal's description, which names some of the same bytes as the keypad's corners
-// ka1, ka3, kc1 and kc3 (ESC O w is ka1 in xterm, ESC O p kc1 in PuTTY): the digit the key
-// shows wins over the Home, End, PgUp or PgDn it stands for with NumLock off.
+// VT100's codes for its character keys, and xterm's for the keypad's "=". Where the
+// description gives the same bytes to a key of kCapabilities, that key has them; they win
+// over the keypad's corners ka1, ka3, kc1 and kc3 (ESC O w is ka1 in xterm, ESC O p kc1 in
+// PuTTY): the digit the key shows, not the Home, End, PgUp or PgDn it stands for with
+// NumLock off.
 constexpr SequenceKey kKeypadSequences[] = {
     {"\033Oj", '*'}, {"\033Ok", '+'},    {"\033Ol", ','}, {"\033Om", '-'}, {"\033On", '.'},
     {"\033Oo", '/'}, {"\033Op", '0'},    {"\033Oq", '1'}, {"\033Or", '2'}, {"\033Os", '3'},
@@ -250,13 +259,18 @@ KeyTable KeyTable::Learn(KeyCatalogue& catalogue, int first_private_code) {
     if (catalogue.Define(bytes, slot->second)) table.keys_.try_emplace(slot->second, entry.key);
   };
 
+  const auto describe = [&](std::span<const CapabilityKey> entries) {
+    for (const CapabilityKey& entry : entries) {
+      const std::optional<std::string> bytes = catalogue.Capability(entry.capability);
+      if (!bytes || bytes->empty()) continue;
+      const int code = catalogue.CodeOf(*bytes);
+      if (code > 0) learn(code, entry.key);
+    }
+  };
+
+  describe(kCapabilities);
   for (const SequenceKey& entry : kKeypadSequences) add(entry);
-  for (const CapabilityKey& entry : kCapabilities) {
-    const std::optional<std::string> bytes = catalogue.Capability(entry.capability);
-    if (!bytes || bytes->empty()) continue;
-    const int code = catalogue.CodeOf(*bytes);
-    if (code > 0) learn(code, entry.key);
-  }
+  describe(kKeypadCorners);
   // Before the common sequences, so that these win over the same bytes as plain arrows.
   if (CursorKeysInApplicationMode(catalogue)) {
     for (const SequenceKey& entry : kCtrlOtherModeSequences) add(entry);

@@ -55,10 +55,11 @@ class KeyTable {
   // Learns the terminal's own key descriptions, then defines the common sequences it
   // lacks: with the terminal's own number for the same key where it has one, else with
   // a number of ours from `first_private_code` on that the library does not use. The
-  // keypad's character keys in application mode come before the description, whose
-  // keypad corners name some of the same bytes: keypad 7 types a 7. Where the cursor
-  // keys run in application mode, the normal-mode Left and Right are PuTTY's Ctrl-Left
-  // and Ctrl-Right.
+  // bytes the description gives a key the program uses are that key (vt100's F10 is the
+  // keypad's 8 in application mode); the keypad's character keys come next, before the
+  // description's keypad corners, which name some of the same bytes: keypad 7 types a 7.
+  // Where the cursor keys run in application mode, the normal-mode Left and Right are
+  // PuTTY's Ctrl-Left and Ctrl-Right.
   static KeyTable Learn(KeyCatalogue& catalogue, int first_private_code);
 
   std::optional<KeyCode> Find(int library_code) const;

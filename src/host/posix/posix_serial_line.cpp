@@ -21,7 +21,6 @@
 #include "host/posix/output_drain.hpp"
 #include "host/posix/posix_serial_cause.hpp"
 #include "host/posix/posix_serial_settings.hpp"
-#include "host/posix/uucp_lock.hpp"
 
 namespace vardek {
 
@@ -113,7 +112,8 @@ class TtyOutput final : public PortOutput {
 
 }  // namespace
 
-PosixSerialLine::PosixSerialLine(PortPaths paths) : paths_(std::move(paths)) {}
+PosixSerialLine::PosixSerialLine(PortPaths paths, std::vector<std::string> lock_folders)
+    : paths_(std::move(paths)), lock_folders_(std::move(lock_folders)) {}
 
 PosixSerialLine::~PosixSerialLine() {
   Close();
@@ -125,7 +125,8 @@ PortOpenResult PosixSerialLine::Open(int port) {
   const std::string& path = port == 1 ? paths_.com1 : paths_.com2;
   if (path.empty()) return PortOpenResult{false, kCauseMissing};
   // Tools that lock only the UUCP way are respected; the port is not even opened.
-  if (std::optional<std::string> cause = UucpLockCause(path)) return PortOpenResult{false, *cause};
+  if (std::optional<std::string> cause = UucpLockCause(path, lock_folders_))
+    return PortOpenResult{false, *cause};
 
   // O_NOCTTY: the port must never become the controlling terminal (SIGHUP on hang-up).
   fd_.Reset(::open(path.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC));

@@ -3,9 +3,11 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "host/port_paths.hpp"
 #include "host/posix/parmrk_decoder.hpp"
+#include "host/posix/uucp_lock.hpp"
 #include "host/serial_line.hpp"
 #include "host/unique_fd.hpp"
 
@@ -17,7 +19,9 @@ namespace vardek {
 // control, modem lines ignored, DTR on and RTS off while open; exclusive and locked.
 class PosixSerialLine final : public SerialLine {
  public:
-  explicit PosixSerialLine(PortPaths paths);
+  // `lock_folders`: where UUCP lock files are looked for (tests give their own).
+  explicit PosixSerialLine(PortPaths paths,
+                           std::vector<std::string> lock_folders = DefaultUucpLockFolders());
   ~PosixSerialLine() override;
 
   PortOpenResult Open(int port) override;
@@ -45,6 +49,7 @@ class PosixSerialLine final : public SerialLine {
   void ReleaseDescriptor();
 
   PortPaths paths_;
+  std::vector<std::string> lock_folders_;
   UniqueFd fd_;
   int open_port_ = 0;
   std::unique_ptr<termios> previous_settings_;  // the port's own, given back at close

@@ -8,15 +8,18 @@
 #include <cstdint>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <limits>
+
+#include "host/small_file.hpp"
 
 namespace vardek {
 namespace {
 
 constexpr std::string_view kLockPrefix = "LCK..";
 constexpr std::string_view kDevFolder = "/dev/";
-// A lock file is a few bytes; anything longer is not one.
+// A lock file is a few bytes; anything longer is not one. Whatever else bears a lock's
+// name (/run/lock is writable by everyone) is no lock either and must not hold the
+// program: ReadSmallRegularFile neither blocks nor reads anything but a regular file.
 constexpr std::size_t kMaxLockFileBytes = 128;
 
 void AddName(std::vector<std::string>& names, std::string name) {
@@ -24,16 +27,6 @@ void AddName(std::vector<std::string>& names, std::string name) {
   std::string file(kLockPrefix);
   file += name;
   if (std::find(names.begin(), names.end(), file) == names.end()) names.push_back(file);
-}
-
-std::optional<std::string> ReadSmallFile(const std::filesystem::path& path) {
-  std::ifstream file(path, std::ios::binary);
-  if (!file) return std::nullopt;
-  std::string text(kMaxLockFileBytes + 1, '\0');
-  file.read(text.data(), static_cast<std::streamsize>(text.size()));
-  text.resize(static_cast<std::size_t>(file.gcount()));
-  if (text.size() > kMaxLockFileBytes) return std::nullopt;
-  return text;
 }
 
 bool ProcessLives(pid_t pid) {
@@ -84,11 +77,16 @@ std::optional<pid_t> UucpLockOwner(std::string_view text) {
   return static_cast<pid_t>(pid);
 }
 
+std::vector<std::string> DefaultUucpLockFolders() {
+  return {"/var/lock", "/run/lock"};
+}
+
 std::optional<pid_t> LiveUucpLock(const std::string& path,
-                                  std::span<const std::string_view> folders) {
+                                  const std::vector<std::string>& folders) {
   for (const std::string& name : UucpLockNames(path)) {
-    for (const std::string_view folder : folders) {
-      const std::optional<std::string> text = ReadSmallFile(std::filesystem::path(folder) / name);
+    for (const std::string& folder : folders) {
+      const std::optional<std::string> text =
+          ReadSmallRegularFile((std::filesystem::path(folder) / name).string(), kMaxLockFileBytes);
       if (!text) continue;
       const std::optional<pid_t> owner = UucpLockOwner(*text);
       if (owner && ProcessLives(*owner)) return owner;
@@ -97,8 +95,9 @@ std::optional<pid_t> LiveUucpLock(const std::string& path,
   return std::nullopt;
 }
 
-std::optional<std::string> UucpLockCause(const std::string& path) {
-  const std::optional<pid_t> owner = LiveUucpLock(path);
+std::optional<std::string> UucpLockCause(const std::string& path,
+                                         const std::vector<std::string>& folders) {
+  const std::optional<pid_t> owner = LiveUucpLock(path, folders);
   if (!owner) return std::nullopt;
   std::string cause = "in uso, file di blocco del processo ";
   cause += std::to_string(*owner);
