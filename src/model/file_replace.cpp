@@ -62,7 +62,7 @@ int ReplaceAtomically(const SaveTarget& target, std::string_view contents) {
   // business of a parameter file.
   if (had_old && ::geteuid() == 0 &&
       (target.status.st_uid != ::geteuid() || target.status.st_gid != ::getegid())) {
-    ::fchown(fd, target.status.st_uid, target.status.st_gid);
+    [[maybe_unused]] const int owned = ::fchown(fd, target.status.st_uid, target.status.st_gid);
   }
   ::fchmod(fd, had_old ? target.status.st_mode & 0777 : NewFileMode());
   int error = WriteAllWithin(fd, contents);
