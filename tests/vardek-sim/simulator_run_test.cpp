@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -131,7 +132,18 @@ long StatusKb(pid_t pid, const std::string& key) {
 // simulator's memory grows by far less than the flood, not by ten times it.
 TEST_F(SimulatorRun, ATenMegabyteFloodPassesWholeInLittleMemory) {
   constexpr std::size_t kFlood = 10'000'000;
+  // ASan's check of stack use after return (scripts/test turns it on) keeps fake stacks
+  // that grow with the flood's work; what is measured is the simulator's own memory, so
+  // its run goes without that check.
+  const char* asan = std::getenv("ASAN_OPTIONS");
+  const std::string saved = asan != nullptr ? asan : "";
+  setenv("ASAN_OPTIONS", (saved + ":detect_stack_use_after_return=0").c_str(), 1);
   Start({"--flood=10000000"});
+  if (asan != nullptr) {
+    setenv("ASAN_OPTIONS", saved.c_str(), 1);
+  } else {
+    unsetenv("ASAN_OPTIONS");
+  }
   const long before = StatusKb(pid_, "VmRSS");
   Send("X");
   const std::string expected = "Err.\r\n" + std::string(kFlood, 'U');
