@@ -5,8 +5,9 @@
 # and the README's table is the same list (the test scripts_package_list compares them).
 # shellcheck disable=SC2034  # the lists are read by the scripts that source this file
 VARDEK_BUILD_PACKAGES=(cmake g++ ninja-build libncurses-dev)
+# tmux for the end-to-end tests, git for the diff driver the README sets up.
 # shellcheck disable=SC2034
-VARDEK_TEST_PACKAGES=(libgtest-dev libgmock-dev tmux python3)
+VARDEK_TEST_PACKAGES=(libgtest-dev libgmock-dev tmux python3 git)
 # groff for the manual pages' lint, bash-completion for the completion test and the
 # package's completion folder, dpkg-dev for the package's Depends, lintian to check it.
 # shellcheck disable=SC2034
