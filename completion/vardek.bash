@@ -13,7 +13,7 @@ occupato.toff1 occupato.ton1 occupato.freq
 anomalia.toff1 anomalia.ton1 anomalia.freq
 dtmf1 dtmf2"
 
-_vardek_port_options="--port --com1 --com2 --wait"
+_vardek_port_options="--port --com1 --com2 --wait --trace"
 
 # The options each command takes, and those of vardek without a command. Global (-g):
 # bash-completion sources this file inside a function.
@@ -24,11 +24,11 @@ declare -gA _vardek_command_options=(
     [write]="--dry-run --no-verify --log --json -q --quiet $_vardek_port_options --help"
     [show]="--json --help"
     [set]="--force --help"
-    [ports]="--probe --json --com1 --com2 --help"
+    [ports]="--probe --trace --json --com1 --com2 --help"
 )
 
 # The options of either program that take a value.
-_vardek_valued_options="-o --output --log --port --com1 --com2 --wait --link --eeprom --probe-reply
+_vardek_valued_options="-o --output --log --trace --port --com1 --com2 --wait --link --eeprom --probe-reply
 --wrong-checksum --lines --answer-delay --ack-delay --reply-byte --extra-after-ack --flood
 --line-fault --connect --break-on"
 
@@ -85,7 +85,7 @@ _vardek_reply_value()
     local option=$1 cur=$2
     case $option in
         --port | --com1 | --com2) _vardek_reply_ports "$cur" ;;
-        -o | --output | --log | --link | --eeprom | --connect) _vardek_reply_files "$cur" ;;
+        -o | --output | --log | --trace | --link | --eeprom | --connect) _vardek_reply_files "$cur" ;;
         --line-fault) _vardek_reply_words "break framing" "$cur" ;;
         --break-on) _vardek_reply_words "X Y Z" "$cur" ;;
         *)

@@ -32,16 +32,25 @@ enum Option : int {
   kCom1,
   kCom2,
   kWait,
+  kTrace,
 };
 
 constexpr option kLongOptions[] = {
-    {"output", required_argument, nullptr, kOutput}, {"quiet", no_argument, nullptr, kQuiet},
-    {"help", no_argument, nullptr, kHelp},           {"dry-run", no_argument, nullptr, kDryRun},
-    {"no-verify", no_argument, nullptr, kNoVerify},  {"log", required_argument, nullptr, kLog},
-    {"json", no_argument, nullptr, kJson},           {"force", no_argument, nullptr, kForce},
-    {"probe", no_argument, nullptr, kProbe},         {"port", required_argument, nullptr, kPort},
-    {"com1", required_argument, nullptr, kCom1},     {"com2", required_argument, nullptr, kCom2},
-    {"wait", required_argument, nullptr, kWait},     {nullptr, 0, nullptr, 0},
+    {"output", required_argument, nullptr, kOutput},
+    {"quiet", no_argument, nullptr, kQuiet},
+    {"help", no_argument, nullptr, kHelp},
+    {"dry-run", no_argument, nullptr, kDryRun},
+    {"no-verify", no_argument, nullptr, kNoVerify},
+    {"log", required_argument, nullptr, kLog},
+    {"json", no_argument, nullptr, kJson},
+    {"force", no_argument, nullptr, kForce},
+    {"probe", no_argument, nullptr, kProbe},
+    {"port", required_argument, nullptr, kPort},
+    {"com1", required_argument, nullptr, kCom1},
+    {"com2", required_argument, nullptr, kCom2},
+    {"wait", required_argument, nullptr, kWait},
+    {"trace", required_argument, nullptr, kTrace},
+    {nullptr, 0, nullptr, 0},
 };
 
 // The options that take a value, for finding the command among the arguments.
@@ -57,7 +66,7 @@ bool TakesValue(std::string_view argument) {
 }
 
 bool CommandTakes(CliCommand command, int id) {
-  const bool port_option = id == kPort || id == kCom1 || id == kCom2 || id == kWait;
+  const bool port_option = id == kPort || id == kCom1 || id == kCom2 || id == kWait || id == kTrace;
   switch (command) {
     case CliCommand::kRead:
       return id == kOutput || id == kQuiet || port_option;
@@ -71,7 +80,7 @@ bool CommandTakes(CliCommand command, int id) {
     case CliCommand::kSet:
       return id == kForce;
     case CliCommand::kPorts:
-      return id == kProbe || id == kJson || id == kCom1 || id == kCom2;
+      return id == kProbe || id == kJson || id == kCom1 || id == kCom2 || id == kTrace;
   }
   return false;
 }
@@ -228,6 +237,9 @@ CliParse ParseCliArguments(std::span<const std::string_view> arguments) {
       case kLog:
         request.log = value;
         break;
+      case kTrace:
+        request.trace = value;
+        break;
       case kJson:
         request.json = true;
         break;
@@ -251,8 +263,8 @@ CliParse ParseCliArguments(std::span<const std::string_view> arguments) {
         if (!request.wait_seconds) return Error("secondi non validi dopo --wait: " + value);
         break;
     }
-    if (value.empty() && (option == kOutput || option == kLog || option == kPort ||
-                          option == kCom1 || option == kCom2)) {
+    if (value.empty() && (option == kOutput || option == kLog || option == kTrace ||
+                          option == kPort || option == kCom1 || option == kCom2)) {
       return Error("manca il valore dopo " + OptionText(option));
     }
   }

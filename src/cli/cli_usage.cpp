@@ -13,7 +13,8 @@ constexpr const char* kPortOptions =
     "                   oppure VARDEK_COM1)\n"
     "  --com2 PERCORSO  terminale seriale usato come COM2 (predefinito /dev/ttyS1,\n"
     "                   oppure VARDEK_COM2)\n"
-    "  --wait SECONDI   attende fino a SECONDI (anche decimali) che la porta compaia\n";
+    "  --wait SECONDI   attende fino a SECONDI (anche decimali) che la porta compaia\n"
+    "  --trace FILE     aggiunge a FILE ogni byte inviato e ricevuto, man mano\n";
 
 constexpr const char* kStatuses =
     "Codici di uscita: 0 riuscito o tutto uguale, 1 nulla scritto per un errore di file,\n"
@@ -44,7 +45,8 @@ std::string CommandsOverview() {
          "               [OPZIONI PORTA]\n"
          "  vardek show  [FILE] [--json]\n"
          "  vardek set   [FILE] [--force] NOME=VALORE...\n"
-         "  vardek ports [--probe] [--json] [--com1 PERCORSO] [--com2 PERCORSO]\n"
+         "  vardek ports [--probe] [--trace FILE] [--json] [--com1 PERCORSO]\n"
+         "               [--com2 PERCORSO]\n"
          "FILE vale ./DEK.VAR se non indicato.\n";
 }
 
@@ -100,10 +102,12 @@ std::string CommandUsage(CliCommand command) {
       break;
     case CliCommand::kPorts:
       text =
-          "Uso: vardek ports [--probe] [--json] [--com1 PERCORSO] [--com2 PERCORSO]\n\n"
+          "Uso: vardek ports [--probe] [--trace FILE] [--json] [--com1 PERCORSO]\n"
+          "                  [--com2 PERCORSO]\n\n"
           "Elenca le porte seriali: PERCORSO, DISPOSITIVO, SEGNI (COM1, COM2, in-use,\n"
           "vardek, no-answer). Non invia nulla senza --probe.\n"
           "  --probe          invia la prova a ogni porta e dice quale risponde come VARDEK\n"
+          "  --trace FILE     con --probe: aggiunge a FILE ogni byte inviato e ricevuto\n"
           "  --json           un documento JSON al posto del testo\n"
           "  --com1 PERCORSO  la porta da segnare come COM1\n"
           "  --com2 PERCORSO  la porta da segnare come COM2\n";

@@ -1,16 +1,18 @@
 #pragma once
 
 #include "cli/cli_options.hpp"
+#include "cli/device_environment.hpp"
 
 namespace vardek {
 
 // Each command of the command-line mode; the exit status is the result. Failures that
-// end a command early are thrown as CliFailure.
-int RunRead(const CliRequest& request);
-int RunDiff(const CliRequest& request);
-int RunWrite(const CliRequest& request);
+// end a command early are thrown as CliFailure. The device commands run on the host and
+// the streams of `environment`.
+int RunRead(const CliRequest& request, DeviceEnvironment& environment);
+int RunDiff(const CliRequest& request, DeviceEnvironment& environment);
+int RunWrite(const CliRequest& request, DeviceEnvironment& environment);
+int RunPorts(const CliRequest& request, DeviceEnvironment& environment);
 int RunShow(const CliRequest& request);
 int RunSet(const CliRequest& request);
-int RunPorts(const CliRequest& request);
 
 }  // namespace vardek

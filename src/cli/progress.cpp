@@ -1,15 +1,8 @@
 #include "cli/progress.hpp"
 
-#include <unistd.h>
-
-#include <cstdio>
 #include <string>
 
 namespace vardek {
-
-Progress Progress::ForStderr(bool quiet) {
-  return Progress(!quiet, ::isatty(STDERR_FILENO) != 0);
-}
 
 void Progress::Step(std::string_view text) {
   if (!enabled_) return;
@@ -24,8 +17,8 @@ void Progress::Step(std::string_view text) {
     line = text;
     line += '\n';
   }
-  std::fputs(line.c_str(), stderr);
-  std::fflush(stderr);
+  std::fputs(line.c_str(), stream_);
+  std::fflush(stream_);
 }
 
 void Progress::Message(std::string_view text) {
@@ -33,15 +26,15 @@ void Progress::Message(std::string_view text) {
   std::string line = "vardek: ";
   line += text;
   line += '\n';
-  std::fputs(line.c_str(), stderr);
-  std::fflush(stderr);
+  std::fputs(line.c_str(), stream_);
+  std::fflush(stream_);
 }
 
 void Progress::Finish() {
   if (!line_showing_) return;
   line_showing_ = false;
-  std::fputs("\n", stderr);
-  std::fflush(stderr);
+  std::fputs("\n", stream_);
+  std::fflush(stream_);
 }
 
 }  // namespace vardek

@@ -1,21 +1,21 @@
 #pragma once
 
+#include <cstdio>
 #include <string_view>
 
 namespace vardek {
 
-// Progress and messages on stderr. Progress is one line rewritten in place when stderr
-// is a terminal, one plain line per step otherwise, nothing when quiet; messages
-// ("vardek: ...") always go out, on a line of their own.
+// Progress and messages on standard error (`stream`). Progress is one line rewritten in
+// place when it is a terminal, one plain line per step otherwise, nothing when quiet;
+// messages ("vardek: ...") always go out, on a line of their own.
 class Progress {
  public:
-  Progress(bool enabled, bool in_place) : enabled_(enabled), in_place_(in_place) {}
+  Progress(std::FILE* stream, bool enabled, bool in_place)
+      : stream_(stream), enabled_(enabled), in_place_(in_place) {}
   // A command that fails leaves no half line before its message.
   ~Progress() { Finish(); }
   Progress(const Progress&) = delete;
   Progress& operator=(const Progress&) = delete;
-  // Progress on stderr as the terminal (or not) and `quiet` decide.
-  static Progress ForStderr(bool quiet);
 
   void Step(std::string_view text);
   void Message(std::string_view text);
@@ -23,6 +23,7 @@ class Progress {
   void Finish();
 
  private:
+  std::FILE* stream_;
   bool enabled_;
   bool in_place_;
   bool line_showing_ = false;

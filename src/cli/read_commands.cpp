@@ -11,27 +11,27 @@
 
 namespace vardek {
 
-int RunRead(const CliRequest& request) {
-  Progress progress = Progress::ForStderr(request.quiet);
-  DeviceSession session(request, progress);
+int RunRead(const CliRequest& request, DeviceEnvironment& environment) {
+  Progress progress(environment.err, !request.quiet, environment.err_is_terminal);
+  DeviceSession session(request, environment, progress);
   session.Connect();
   session.ReadOut();
   progress.Finish();
   const ParameterImage& image = session.State().DeviceImage;
   if (request.output == "-") {
     const std::string text = ParameterFileText(image);
-    std::fwrite(text.data(), 1, text.size(), stdout);
+    std::fwrite(text.data(), 1, text.size(), environment.out);
   } else {
     SaveImageFile(request.output, image);
   }
   return cli_status::kSuccess;
 }
 
-int RunDiff(const CliRequest& request) {
+int RunDiff(const CliRequest& request, DeviceEnvironment& environment) {
   const ParameterImage file = LoadImageFile(request.file);
   // diff takes no -q: its progress would have no way to be silenced.
-  Progress progress(false, false);
-  DeviceSession session(request, progress);
+  Progress progress(environment.err, false, false);
+  DeviceSession session(request, environment, progress);
   session.Connect();
   session.ReadOut();
   const std::vector<Difference> differences = Differences(file, session.State().DeviceImage);
@@ -44,9 +44,9 @@ int RunDiff(const CliRequest& request) {
     json.Key("differences");
     WriteDifferences(json, differences);
     json.EndObject();
-    std::fputs(json.Text().c_str(), stdout);
+    std::fputs(json.Text().c_str(), environment.out);
   } else {
-    std::fputs(DifferenceLines(differences).c_str(), stdout);
+    std::fputs(DifferenceLines(differences).c_str(), environment.out);
   }
   return differences.empty() ? cli_status::kSuccess : cli_status::kDifferent;
 }

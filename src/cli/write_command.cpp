@@ -24,6 +24,7 @@ struct WriteOutcome {
   std::optional<std::string> verify;  // "match", "mismatch", "skipped"; none for --dry-run
   std::vector<Difference> verify_differences;
   std::optional<int> signal;
+  bool device_silent = false;  // no answer to the probe after an unacknowledged byte
   int status = cli_status::kSuccess;
 };
 
@@ -35,7 +36,8 @@ std::vector<int> Indices(const std::vector<ByteResult>& bytes, bool confirmed) {
   return indices;
 }
 
-void PrintJson(const CliRequest& request, const std::string& port, const WriteOutcome& outcome) {
+void PrintJson(std::FILE* out, const CliRequest& request, const std::string& port,
+               const WriteOutcome& outcome) {
   JsonWriter json;
   json.BeginObject();
   json.Key("file").String(request.file);
@@ -50,6 +52,7 @@ void PrintJson(const CliRequest& request, const std::string& port, const WriteOu
     json.Key("old").Number(byte.old_value);
     json.Key("new").Number(byte.new_value);
     json.Key("acknowledged").Bool(byte.confirmed);
+    json.Key("resent").Bool(byte.resent);
     json.EndObject();
   }
   json.EndArray();
@@ -70,7 +73,7 @@ void PrintJson(const CliRequest& request, const std::string& port, const WriteOu
   outcome.signal ? json.Number(*outcome.signal) : json.Null();
   json.Key("status").Number(outcome.status);
   json.EndObject();
-  std::fputs(json.Text().c_str(), stdout);
+  std::fputs(json.Text().c_str(), out);
 }
 
 // Reads the device again on a freshly opened port and compares it with FILE.
@@ -89,22 +92,25 @@ void Verify(DeviceSession& session, Progress& progress, WriteOutcome& outcome) {
 // Sends the plan and verifies it, filling `outcome` and the log.
 void Update(const CliRequest& request, DeviceSession& session, Progress& progress, WriteLog& log,
             WriteOutcome& outcome) {
-  LineHost& host = session.Host();
+  SignalDeferral& signals = session.Environment().signals;
   session.Reporter().on_byte = [&log](const ByteResult& byte) {
-    log.Byte(byte.index, byte.old_value, byte.new_value, byte.confirmed);
+    log.Byte(byte.index, byte.old_value, byte.new_value, byte.confirmed, byte.resent);
   };
   // A signal now lets the byte in flight finish; the update stops before the next one.
-  host.DeferSignals(true);
+  signals.DeferSignals(true);
+  Host& host = session.Environment().host;
   UpdateDevice(session.State(), host, session.Reporter());
   host.Serial().Close();
-  host.DeferSignals(false);
+  signals.DeferSignals(false);
   outcome.bytes = session.Reporter().Bytes();
   outcome.unconfirmed = Indices(outcome.bytes, false);
   for (std::size_t i = outcome.bytes.size(); i < outcome.plan.size(); ++i) {
     outcome.unsent.push_back(static_cast<int>(outcome.plan[i].index));
   }
-  outcome.signal = host.PendingSignal();
-  if (outcome.signal || request.no_verify) {
+  outcome.signal = signals.PendingSignal();
+  outcome.device_silent = session.Reporter().DeviceSilent();
+  // A device that no longer answers would only cost the verify its three tries.
+  if (outcome.signal || outcome.device_silent || request.no_verify) {
     outcome.verify = "skipped";
   } else {
     try {
@@ -127,6 +133,9 @@ void ReportOnStderr(Progress& progress, const WriteOutcome& outcome) {
     const std::string confirmed = IndexList(Indices(outcome.bytes, true));
     text += confirmed.empty() ? "nessuno" : confirmed;
     progress.Message(text);
+  }
+  if (outcome.device_silent) {
+    progress.Message("VARDEK non risponde piu' alla prova: aggiornamento interrotto");
   }
   if (!outcome.unconfirmed.empty()) {
     progress.Message("scrittura non confermata agli indici: " + IndexList(outcome.unconfirmed));
@@ -155,13 +164,14 @@ int StatusOf(const WriteOutcome& outcome) {
 
 }  // namespace
 
-int RunWrite(const CliRequest& request) {
+int RunWrite(const CliRequest& request, DeviceEnvironment& environment) {
   const ParameterImage file = LoadImageFile(request.file);
   // The log is opened before anything is sent, so a log that cannot be kept stops the run.
   WriteLog log(request.log);
+  log.SetClock(environment.wall_clock);
 
-  Progress progress = Progress::ForStderr(request.quiet);
-  DeviceSession session(request, progress);
+  Progress progress(environment.err, !request.quiet, environment.err_is_terminal);
+  DeviceSession session(request, environment, progress);
   session.Connect();
   session.ReadOut();
   log.SetPort(session.PortPath());
@@ -169,8 +179,8 @@ int RunWrite(const CliRequest& request) {
 
   WriteOutcome outcome;
   outcome.plan = Differences(file, session.State().DeviceImage);
-  if (!request.json) std::fputs(DifferenceLines(outcome.plan).c_str(), stdout);
-  std::fflush(stdout);
+  if (!request.json) std::fputs(DifferenceLines(outcome.plan).c_str(), environment.out);
+  std::fflush(environment.out);
   if (request.dry_run) {
     progress.Finish();
     outcome.status = outcome.plan.empty() ? cli_status::kSuccess : cli_status::kDifferent;
@@ -185,7 +195,7 @@ int RunWrite(const CliRequest& request) {
     ReportOnStderr(progress, outcome);
     outcome.status = StatusOf(outcome);
   }
-  if (request.json) PrintJson(request, session.PortPath(), outcome);
+  if (request.json) PrintJson(environment.out, request, session.PortPath(), outcome);
   return outcome.status;
 }
 

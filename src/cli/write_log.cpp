@@ -4,27 +4,11 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <chrono>
 #include <cstring>
-#include <ctime>
 
 #include "cli/cli_failure.hpp"
 
 namespace vardek {
-
-std::string IsoTimeNow() {
-  const auto now = std::chrono::system_clock::now();
-  const std::time_t seconds = std::chrono::system_clock::to_time_t(now);
-  const auto millis =
-      std::chrono::duration_cast<std::chrono::milliseconds>(now.time_since_epoch()).count() % 1000;
-  std::tm utc{};
-  gmtime_r(&seconds, &utc);
-  char text[64];
-  std::snprintf(text, sizeof text, "%04d-%02d-%02dT%02d:%02d:%02d.%03dZ", utc.tm_year + 1900,
-                utc.tm_mon + 1, utc.tm_mday, utc.tm_hour, utc.tm_min, utc.tm_sec,
-                static_cast<int>(millis));
-  return text;
-}
 
 WriteLog::WriteLog(const std::optional<std::string>& path) {
   if (!path) return;
@@ -43,13 +27,15 @@ WriteLog::~WriteLog() {
   if (fd_ >= 0) ::close(fd_);
 }
 
-void WriteLog::Byte(int index, std::int16_t old_value, std::int16_t new_value, bool acknowledged) {
+void WriteLog::Byte(int index, std::int16_t old_value, std::int16_t new_value, bool acknowledged,
+                    bool resent) {
   std::string fields = std::to_string(index);
   fields += ' ';
   fields += std::to_string(old_value);
   fields += ' ';
   fields += std::to_string(new_value);
   fields += acknowledged ? " ack" : " noack";
+  if (acknowledged && resent) fields += " resent";
   Append(fields);
 }
 
@@ -63,7 +49,7 @@ void WriteLog::Verify(std::string_view result) {
 // program is killed right after.
 void WriteLog::Append(const std::string& fields) {
   if (fd_ < 0) return;
-  std::string line = IsoTimeNow();
+  std::string line = IsoTime(clock_());
   line += ' ';
   line += port_;
   line += ' ';

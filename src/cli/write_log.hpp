@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 
+#include "cli/iso_time.hpp"
+
 namespace vardek {
 
 // The --log of a write: appended to, one line per written byte and one for the verify,
@@ -20,8 +22,12 @@ class WriteLog {
   WriteLog& operator=(const WriteLog&) = delete;
 
   void SetPort(std::string port) { port_ = std::move(port); }
-  // TIME PORT INDEX OLD NEW ack|noack
-  void Byte(int index, std::int16_t old_value, std::int16_t new_value, bool acknowledged);
+  // Where each line's time comes from (the system clock unless set).
+  void SetClock(WallClock clock) { clock_ = std::move(clock); }
+  // TIME PORT INDEX OLD NEW ack|noack, and a seventh field "resent" for a byte
+  // acknowledged only when it was sent the second time.
+  void Byte(int index, std::int16_t old_value, std::int16_t new_value, bool acknowledged,
+            bool resent);
   // TIME PORT verify match|mismatch|skipped
   void Verify(std::string_view result);
 
@@ -30,9 +36,7 @@ class WriteLog {
 
   int fd_ = -1;
   std::string port_;
+  WallClock clock_ = [] { return std::chrono::system_clock::now(); };
 };
-
-// The time now as ISO 8601 in UTC with milliseconds: 2026-12-24T07:35:44.123Z.
-std::string IsoTimeNow();
 
 }  // namespace vardek

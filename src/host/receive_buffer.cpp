@@ -5,18 +5,31 @@
 namespace vardek {
 
 void ReceiveBuffer::Reset() {
+  EndBurst();
   bytes_.clear();
   receive_error_ = false;
   overflowed_ = false;
   line_gone_ = false;
+  arrived_ = 0;
+  expected_ = 0;
 }
 
 void ReceiveBuffer::Push(std::uint8_t byte) {
+  ++arrived_;
+  if (tap_ != nullptr) burst_.push_back(byte);
   if (bytes_.size() >= kCapacity) {
     overflowed_ = true;
     return;
   }
   bytes_.push_back(byte);
+}
+
+void ReceiveBuffer::MarkReceiveError() {
+  receive_error_ = true;
+  if (tap_ == nullptr) return;
+  // The error is shown where it came, after the bytes before it.
+  EndBurst();
+  tap_->ReceiveError();
 }
 
 bool ReceiveBuffer::Contains(std::uint8_t byte) const {
@@ -26,13 +39,25 @@ bool ReceiveBuffer::Contains(std::uint8_t byte) const {
 std::string ReceiveBuffer::TakeAll() {
   std::string text(bytes_.begin(), bytes_.end());
   bytes_.clear();
+  expected_ -= std::min(expected_, text.size());
   return text;
 }
 
 std::uint8_t ReceiveBuffer::TakeOne() {
   const std::uint8_t byte = bytes_.front();
   bytes_.pop_front();
+  if (expected_ > 0) --expected_;
   return byte;
+}
+
+void ReceiveBuffer::SetTap(LineTap* tap) {
+  EndBurst();
+  tap_ = tap;
+}
+
+void ReceiveBuffer::EndBurst() {
+  if (tap_ != nullptr && !burst_.empty()) tap_->Received(burst_);
+  burst_.clear();
 }
 
 }  // namespace vardek

@@ -58,7 +58,7 @@ run_cases() {
   expect "read diff write show set ports" vardek ""
   expect "write" vardek w
   expect "--com1 --com2 --help --version" vardek --
-  expect "-o --output -q --quiet --port --com1 --com2 --wait --help" vardek read -
+  expect "-o --output -q --quiet --port --com1 --com2 --wait --trace --help" vardek read -
   expect "--dry-run" vardek --com1 /dev/ttyS0 write --d
   expect "--no-verify" vardek write --log out.log --no
   expect "--json" vardek --port = /dev/ttyS0 diff --j
@@ -79,6 +79,7 @@ run_cases() {
   expect "" vardek show DEK.VAR DEK
   expect "DEK.VAR DEK.bak" vardek read -o DEK
   expect "DEK.VAR DEK.bak" vardek write --log = DEK
+  expect "DEK.VAR DEK.bak" vardek ports --probe --trace DEK
 
   # Ports: those that exist; another path (a simulator's link) as a file.
   expect "$ports" vardek --port ""
