@@ -12,6 +12,7 @@ void ReceiveBuffer::Reset() {
   line_gone_ = false;
   arrived_ = 0;
   expected_ = 0;
+  expected_from_ = 0;
 }
 
 void ReceiveBuffer::Push(std::uint8_t byte) {
@@ -39,15 +40,18 @@ bool ReceiveBuffer::Contains(std::uint8_t byte) const {
 std::string ReceiveBuffer::TakeAll() {
   std::string text(bytes_.begin(), bytes_.end());
   bytes_.clear();
-  expected_ -= std::min(expected_, text.size());
   return text;
 }
 
 std::uint8_t ReceiveBuffer::TakeOne() {
   const std::uint8_t byte = bytes_.front();
   bytes_.pop_front();
-  if (expected_ > 0) --expected_;
   return byte;
+}
+
+std::size_t ReceiveBuffer::StillExpected() const {
+  const std::uint64_t come = arrived_ - expected_from_;
+  return come >= expected_ ? 0 : expected_ - static_cast<std::size_t>(come);
 }
 
 void ReceiveBuffer::SetTap(LineTap* tap) {

@@ -42,12 +42,16 @@ class ReceiveBuffer {
   // The first waiting byte; call only when Count() > 0.
   std::uint8_t TakeOne();
 
-  // How many bytes the answer in hand has still to bring at the least, the waiting ones
-  // included; taking bytes lowers it. The device sends them back to back, so a host may
-  // let the missing ones arrive at the line's speed before it wakes the reader: the
-  // answer then ends no later than its last byte could, with fewer wakes on the way.
-  void Expect(std::size_t count) { expected_ = count; }
-  std::size_t Expected() const { return expected_; }
+  // At least `count` more bytes are to arrive, from now on, before the answer in hand
+  // is complete. The device sends them back to back, so a host may let them come at the
+  // line's speed before it wakes the reader: the answer then ends no later than its last
+  // byte could, with fewer wakes on the way.
+  void Expect(std::size_t count) {
+    expected_ = count;
+    expected_from_ = arrived_;
+  }
+  // How many of the bytes expected have yet to arrive.
+  std::size_t StillExpected() const;
 
   // Bytes and receive errors go to `tap` as well (nullptr: to nobody).
   void SetTap(LineTap* tap);
@@ -61,6 +65,7 @@ class ReceiveBuffer {
   bool line_gone_ = false;
   std::uint64_t arrived_ = 0;
   std::size_t expected_ = 0;
+  std::uint64_t expected_from_ = 0;  // arrived_ when they were expected
   LineTap* tap_ = nullptr;
   std::vector<std::uint8_t> burst_;  // received, not yet handed to the tap
 };

@@ -33,14 +33,19 @@ struct ReceivedLines {
   bool all_numbers = true;  // and each held a number
 };
 
+// The fewest bytes a line can have: its carriage return, and a digit where a line
+// without a number makes the try bad.
+std::size_t ShortestLine(bool need_numbers) {
+  return need_numbers ? 2 : 1;
+}
+
 // Reads the 65 lines into DeviceImage. A line that did not arrive in time ends the try;
 // it and the lines after it are stored as 0.
-ReceivedLines ReceiveLines(ProgramState& state, Host& host) {
+ReceivedLines ReceiveLines(ProgramState& state, Host& host, bool need_numbers) {
   ReceivedLines received;
   for (std::size_t index = 0; index < kLineCount; ++index) {
-    // Each line still to come brings its carriage return at the least.
-    host.Serial().Received().Expect(kLineCount - index);
-    const std::optional<std::string> line = ReadLine(host, host.Now() + kLineTimeout);
+    const std::optional<std::string> line = ReadLine(
+        host, host.Now() + kLineTimeout, (kLineCount - 1 - index) * ShortestLine(need_numbers));
     if (!line) {
       std::fill(state.DeviceImage.begin() + static_cast<std::ptrdiff_t>(index),
                 state.DeviceImage.begin() + static_cast<std::ptrdiff_t>(kLineCount), 0);
@@ -92,14 +97,14 @@ void ReadDeviceImage(ProgramState& state, Host& host, LinkReporter& reporter) {
     const std::uint64_t arrived_before = host.Serial().Received().ArrivedCount();
     // A request that could not be sent gets no lines, and the try fails.
     SendText(host, kReadCommand);
-    host.Serial().Received().Expect(kLineCount);
+    host.Serial().Received().Expect(kLineCount * ShortestLine(reporter.LinesNeedNumbers()));
     // The answer has begun in earnest once its first line is complete.
     reporter.AwaitAnswer(kRequestWaitSeconds, [&host] {
       return host.Serial().Received().Contains(kCarriageReturn) ||
              PendingFault(host) != PortFault::kNone;
     });
     reporter.ReadoutAwaited();
-    const ReceivedLines lines = ReceiveLines(state, host);
+    const ReceivedLines lines = ReceiveLines(state, host, reporter.LinesNeedNumbers());
     const bool nothing_came = host.Serial().Received().ArrivedCount() == arrived_before;
     ClosePort(host);
     reporter.ReadoutReceived();

@@ -40,11 +40,9 @@ std::optional<int> LineHost::PendingSignal() {
 }
 
 std::optional<Instant> LineHost::GatherEnd() {
-  const ReceiveBuffer& received = serial_.Received();
-  if (serial_.PollDescriptor() < 0 || received.Expected() <= received.Count()) {
-    return std::nullopt;
-  }
-  return Now() + kLineByteTime * static_cast<long>(received.Expected() - received.Count());
+  const std::size_t missing = serial_.Received().StillExpected();
+  if (serial_.PollDescriptor() < 0 || missing == 0) return std::nullopt;
+  return Now() + kLineByteTime * static_cast<long>(missing);
 }
 
 void LineHost::WaitUntil(std::optional<Instant> deadline, const std::function<bool()>& ready) {

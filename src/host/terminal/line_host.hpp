@@ -31,8 +31,7 @@ class LineHost : public Host, public SignalDeferral {
   std::optional<int> PendingSignal() override;
 
  private:
-  // When the bytes the reader still expects can all have come, if it expects any more
-  // than wait in the buffer.
+  // When the bytes the reader still expects can all have come, if it expects any.
   std::optional<Instant> GatherEnd();
 
   PosixSerialLine serial_;
