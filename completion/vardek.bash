@@ -15,17 +15,25 @@ dtmf1 dtmf2"
 
 _vardek_port_options="--port --com1 --com2 --wait --trace"
 
-# The options each command takes, and those of vardek without a command. Global (-g):
-# bash-completion sources this file inside a function.
+_vardek_general_options="-h --help -V --version"
+
+# The options each command takes, and those of vardek without a command (before the
+# command only these are offered, though the program takes a command's options there
+# too). Global (-g): bash-completion sources this file inside a function.
 declare -gA _vardek_command_options=(
-    [vardek]="--com1 --com2 --help --version"
-    [read]="-o --output -q --quiet $_vardek_port_options --help"
-    [diff]="--json $_vardek_port_options --help"
-    [write]="--dry-run --no-verify --log --json -q --quiet $_vardek_port_options --help"
-    [show]="--json --help"
-    [set]="--force --help"
-    [ports]="--probe --trace --json --com1 --com2 --help"
+    [vardek]="--com1 --com2 $_vardek_general_options"
+    [read]="-o --output -q --quiet $_vardek_port_options $_vardek_general_options"
+    [diff]="--json $_vardek_port_options $_vardek_general_options"
+    [write]="--dry-run --no-verify --force --log --json -q --quiet $_vardek_port_options
+$_vardek_general_options"
+    [show]="--json $_vardek_general_options"
+    [set]="--force $_vardek_general_options"
+    [ports]="--probe --trace --json --com1 --com2 $_vardek_general_options"
 )
+
+# Every long option of vardek, for reading a prefix as the program does.
+_vardek_long_options="--output --quiet --dry-run --no-verify --force --log --json --probe
+--port --com1 --com2 --wait --trace --help --version"
 
 # The options of either program that take a value.
 _vardek_valued_options="-o --output --log --trace --port --com1 --com2 --wait --link --eeprom --probe-reply
@@ -36,10 +44,34 @@ _vardek_sim_options="--link --connect --break-on --eeprom --pace --log --silent 
 --lines --cr-only --answer-delay --ack-delay --reply-byte --extra-after-ack --flood
 --line-fault --help --version"
 
-# Whether OPTION takes a value.
+# The long option of vardek that WORD names, whole or as the only option it is a prefix
+# of; else WORD itself.
+_vardek_long_name()
+{
+    local word=$1 option found=
+    for option in $_vardek_long_options; do
+        [[ $option == "$word" ]] && { printf '%s' "$word"; return; }
+        if [[ $option == "$word"* ]]; then
+            [[ -n $found ]] && { printf '%s' "$word"; return; }
+            found=$option
+        fi
+    done
+    printf '%s' "${found:-$word}"
+}
+
+# Whether OPTION takes a value as the next word: a long one (or its prefix), or a group
+# of short ones ending in -o ("-qo FILE"; "-qoFILE" holds its value).
 _vardek_takes_value()
 {
-    [[ " ${_vardek_valued_options//$'\n'/ } " == *" $1 "* ]]
+    local option=$1
+    if [[ $option == -[!-]?* ]]; then
+        option=${option#-}
+        option=${option%%o*}o
+        [[ -$option == "$1" ]]
+        return
+    fi
+    [[ $option == --?* ]] && option=$(_vardek_long_name "$option")
+    [[ " ${_vardek_valued_options//$'\n'/ } " == *" $option "* ]]
 }
 
 # The serial ports under the device folder ROOT (normally /dev), one a line: the stable
@@ -85,7 +117,7 @@ _vardek_reply_value()
     local option=$1 cur=$2
     case $option in
         --port | --com1 | --com2) _vardek_reply_ports "$cur" ;;
-        -o | --output | --log | --trace | --link | --eeprom | --connect) _vardek_reply_files "$cur" ;;
+        -o | -[!-]*o | --output | --log | --trace | --link | --eeprom | --connect) _vardek_reply_files "$cur" ;;
         --line-fault) _vardek_reply_words "break framing" "$cur" ;;
         --break-on) _vardek_reply_words "X Y Z" "$cur" ;;
         *)
@@ -110,6 +142,7 @@ _vardek_start()
     elif _vardek_takes_value "$prev"; then
         value_of=$prev
     fi
+    [[ $value_of == --?* ]] && value_of=$(_vardek_long_name "$value_of")
     [[ -n $value_of ]] && _vardek_reply_value "$value_of" "$cur"
 }
 
@@ -146,7 +179,8 @@ _vardek()
     fi
     case $command in
         "") _vardek_reply_words "$_vardek_commands" "$cur" ;;
-        diff | write | show) ((operands)) || _vardek_reply_files "$cur" ;;
+        diff) ((operands > 1)) || _vardek_reply_files "$cur" ;;
+        write | show) ((operands)) || _vardek_reply_files "$cur" ;;
         set)
             # The first operand may be the file; NAME= is completed without a blank.
             local files=()

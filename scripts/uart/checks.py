@@ -1,173 +1,45 @@
-"""The checks of the program on the kernel's 16550 driver, in the guest of guest_vm.py.
+"""The checks of the program on the kernel's real serial drivers: the 16550 (with the
+console under several terminal types, terminal_checks.py) in the guest of guest_vm.py,
+then the FTDI USB adapter in a second guest (usb_checks.py).
 
-Usage: checks.py BUILD_DIR GUEST_DIR
-BUILD_DIR holds vardek-sim (the host side); the guest holds vardek as /bin/vardek.
+Usage: checks.py BUILD_DIR GUEST_DIR USB_GUEST_DIR OUTPUT_DIR
+BUILD_DIR holds vardek-sim (the host side); each guest holds vardek as /bin/vardek;
+OUTPUT_DIR gets what the checks keep (the console sessions' bytes).
 Prints one line per check and "N passed, N failed"; exits 1 when any check failed."""
 
 import os
 import re
 import signal
 import sys
-import traceback
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, "..", "..", "tests", "e2e"))
 
 import harness  # noqa: E402
+from guest_checks import (  # noqa: E402
+    FOUND,
+    IO_ERROR,
+    NO_ANSWER,
+    PROGRAM,
+    SEARCH,
+    SOFT_KEYS_WITH_DEVICE,
+    CheckBase,
+    Report,
+    Run,
+    counter,
+    fields,
+    modem_lines,
+    port_marks,
+    update_done,
+    write_commands,
+)
 from guest_vm import Guest  # noqa: E402
+from terminal_checks import TerminalChecks  # noqa: E402
+from usb_checks import UsbChecks  # noqa: E402
 from harness import FORM_HEADER, SAMPLE_IMAGE, encode_number, format_param_file  # noqa: E402
 
-PROGRAM = "vardek"
-SOFT_KEYS_WITH_DEVICE = (
-    "1 Save  2 Send  3       4       5       6       7       8       9       10 Fine "
-)
-SEARCH = "Ricerca VARDEK su COM%d: "
-FOUND = "         VARDEK trovato"
-NO_ANSWER = "          Nessuna risposta ricevuta"
-IO_ERROR = "Errore di I/O su periferica"
 
-
-class Report:
-    def __init__(self):
-        self.passed = 0
-        self.failed = 0
-
-    def result(self, name, problem=None):
-        if problem is None:
-            self.passed += 1
-            print("ok   %s" % name, flush=True)
-        else:
-            self.failed += 1
-            print("FAIL %s: %s" % (name, problem.strip().replace("\n", "\n     ")), flush=True)
-
-    def skipped(self, name, reason):
-        print("skip %s: %s" % (name, reason), flush=True)
-
-    def check(self, name, condition, detail=""):
-        self.result(name, None if condition else (detail or "not as expected"))
-
-
-def update_done(rows):
-    """The update has reached index 63 and its pause is over."""
-    return rows[19].strip() == "" and rows[20].startswith("Aggiorna ind. 63 ")
-
-
-def write_commands(changes):
-    return b"".join(b"Z%02X %02X\r" % (index, value & 0xFF) for index, value in changes)
-
-
-def fields(text):
-    """The words of `stty -a` output (busybox), "speed 2400 baud" as "speed=2400"."""
-    words = set(text.replace(";", " ").split())
-    if "speed" in text:
-        words.add("speed=" + text.split("speed", 1)[1].split()[0])
-    return words
-
-
-def modem_lines(line):
-    """The modem lines of a /proc/tty/driver/serial line."""
-    return set(line.split()[-1].split("|")) if line.strip() else set()
-
-
-def port_marks(text):
-    """The MARKS of each PATH in `vardek ports` output ("PATH<TAB>TARGET<TAB>MARKS"). A
-    probe of the console the agent runs on (the guest's ttyS2) puts its "X" into the
-    same output, so lines are found wherever they start."""
-    return {
-        path: marks.split(",")
-        for path, _, marks in re.findall(r"(/dev/\S+)\t(\S+)\t(\S+)", text)
-    }
-
-
-def counter(line, name):
-    for word in line.split():
-        if word.startswith(name + ":"):
-            return int(word.split(":")[1])
-    return 0
-
-
-class Run:
-    """One run of the interactive program on the guest's console."""
-
-    def __init__(self, guest, program=PROGRAM):
-        self.guest = guest
-        self.term = guest.terminal
-        self.handle = guest.send("clear; run_vardek %s" % program)
-
-    def ended(self):
-        number, start = self.handle
-        return "@@done %d " % number in self.guest.output(start)
-
-    def wait_for(self, what, timeout=10):
-        """As the terminal's wait_for, but fails at once when the program ends first."""
-        test = what if callable(what) else (lambda rows: any(what in r for r in rows))
-        label = getattr(test, "__doc__", None) or repr(what)
-
-        def shown_while_running(rows):
-            if test(rows):
-                return True
-            if self.ended():
-                raise AssertionError("the program ended before the screen showed " + label)
-            return False
-
-        shown_while_running.__doc__ = label
-        return self.term.wait_for(shown_while_running, timeout)
-
-    # The terminal's own, waiting through wait_for above.
-    wait_row = harness.Terminal.wait_row
-
-    def finish(self, timeout=30):
-        """(exit status, console restored) once the program has ended."""
-        _, text = self.guest.wait_done(self.handle, timeout)
-        if "@@vardek " not in text:
-            raise AssertionError("the program's run did not report its end:\n" + text[-2000:])
-        words = text.rsplit("@@vardek ", 1)[1].split()
-        return int(words[0]), words[1] == "yes"
-
-
-class Checks:
-    def __init__(self, report, scratch, guest):
-        self.report = report
-        self.scratch = scratch
-        self.guest = guest
-        self.devices = []
-
-    def device(self, port, eeprom, args=(), name=None):
-        device = harness.ConnectedSimulator(
-            self.scratch, self.guest.com[port], eeprom, args, name or "com%d" % port
-        )
-        self.devices.append(device)
-        return device.start()
-
-    def stop_devices(self):
-        for device in self.devices:
-            device.stop()
-        self.devices = []
-
-    def put_file(self, path, values):
-        """Writes `values` in the guest as DEK.VAR does: one a line, CR LF."""
-        text = format_param_file(values).decode().replace("\r\n", "\\r\\n")
-        self.guest.check("printf '%s' > %s" % (text, path))
-
-    def get_file(self, path):
-        """The bytes of a guest's file, exactly (the console would turn LF into CR LF)."""
-        status, text = self.guest.run("od -An -v -tx1 %s" % path)
-        return bytes.fromhex(text) if status == 0 else None
-
-    def scenario(self, name, function):
-        """Runs a scenario; an unexpected failure fails its remaining checks as one."""
-        try:
-            function()
-        except Exception as error:
-            detail = str(error) or traceback.format_exc()
-            self.report.result(name, detail)
-            # The program may still hold the console: the next scenario gets a fresh guest.
-            self.stop_devices()
-            self.guest.stop()
-            self.guest.start()
-        finally:
-            self.stop_devices()
-
+class Checks(CheckBase):
     # -- COM1: discovery, read-out, line, modem lines, exclusive access, the console
 
     def device_on_com1(self):
@@ -340,15 +212,9 @@ class Checks:
         device = self.device(1, device_image, ["--break-on", "Z"])
         self.put_file("/w/DEK.VAR", SAMPLE_IMAGE)
         run = Run(self.guest)
-        run.wait_row(4, FORM_HEADER, timeout=60)
-        run.term.keys("Escape")
-        run.wait_row(25, SOFT_KEYS_WITH_DEVICE)
-        run.term.keys("F2")
+        run.start_update()
         missed = run.wait_for("Mancata conferma", timeout=30)
-
-        rows = run.wait_for(update_done, timeout=60)
-        run.term.keys("F10")
-        status, restored = run.finish()
+        rows, status, restored = run.end_after_update()
         self.report.check(
             "break in an update: \"Mancata conferma\" for that byte, the update goes on",
             rows[21].startswith("Scrittura confermata")
@@ -416,35 +282,55 @@ class Checks:
         )
 
 
+def boot(report, guest, name, accels=None):
+    """Boots a guest and reports it; False when it did not come up."""
+    try:
+        guest.start(accels)
+    except Exception as error:
+        report.result(name, str(error))
+        return False
+    report.result("%s (%s)" % (name, guest.accel))
+    return True
+
+
 def main():
-    build_dir, guest_dir = sys.argv[1:3]
+    build_dir, guest_dir, usb_guest_dir, output_dir = sys.argv[1:5]
     # An ending signal still takes down QEMU, tmux and the simulators (the finally blocks).
     for number in (signal.SIGTERM, signal.SIGHUP):
         signal.signal(number, lambda number, _: sys.exit(128 + number))
     harness.BUILD_DIR = build_dir
+    os.makedirs(output_dir, exist_ok=True)
     report = Report()
     scratch = harness.Scratch()
     guest = Guest(scratch, guest_dir)
+    usb_guest = Guest(scratch, usb_guest_dir, usb=True, name="usb")
     try:
-        try:
-            guest.start()
-        except Exception as error:
-            report.result("guest boots with COM1, COM2 and its console", str(error))
-            return report
-        report.result("guest boots with COM1, COM2 and its console (%s)" % guest.accel)
-        checks = Checks(report, scratch, guest)
-        checks.scenario("device on COM1", checks.device_on_com1)
-        checks.scenario("device on COM2", checks.device_on_com2)
-        checks.scenario("no device", checks.no_device)
-        checks.scenario("break in the read-out", checks.break_in_readout)
-        checks.scenario("break in an update", checks.break_in_update)
-        if checks.has_command_line():
-            checks.scenario("command line", checks.command_line)
-        else:
-            report.skipped("command line: read, write, ports", "this vardek has no such commands")
+        if boot(report, guest, "guest boots with COM1, COM2 and its console"):
+            checks = Checks(report, scratch, guest)
+            checks.scenario("device on COM1", checks.device_on_com1)
+            checks.scenario("device on COM2", checks.device_on_com2)
+            checks.scenario("no device", checks.no_device)
+            checks.scenario("break in the read-out", checks.break_in_readout)
+            checks.scenario("break in an update", checks.break_in_update)
+            if checks.has_command_line():
+                checks.scenario("command line", checks.command_line)
+            else:
+                report.skipped("command line: read, write, ports", "this vardek has no such commands")
+            TerminalChecks(report, scratch, guest, output_dir).run()
+        guest.stop()
+        # The accelerator that worked for the first guest spares this one a KVM that
+        # never runs guests.
+        if boot(
+            report,
+            usb_guest,
+            "usb ftdi_sio: the generic kernel's guest boots with QEMU's FTDI adapter",
+            [guest.accel] if guest.accel else None,
+        ):
+            UsbChecks(report, scratch, usb_guest).run()
         return report
     finally:
         guest.stop()
+        usb_guest.stop()
         scratch.remove()
 
 

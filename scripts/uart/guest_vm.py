@@ -1,10 +1,13 @@
 """The guest in QEMU: COM1 and COM2 (the guest's /dev/ttyS0 and /dev/ttyS1) on telnet-mode
 Unix sockets, where a vardek-sim can connect or nothing does; the guest's console on the
 third UART, joined by console_relay.py to an 80x25 tmux pane. Commands go to the guest's
-agent through the relay; the keys of the program's runs go through tmux."""
+agent through the relay; the keys of the program's runs go through tmux. A USB guest also
+has QEMU's emulated FTDI adapter on an xHCI controller, its line on a socket of the same
+kind, and QEMU's monitor on a Unix socket to pull the adapter out and plug it back."""
 
 import os
 import re
+import select
 import socket
 import subprocess
 import sys
@@ -17,16 +20,24 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 # nested set-ups) shows nothing at all, and the guest is started again under TCG.
 KVM_BOOT_SECONDS = 8
 BOOT_SECONDS = 60
+# The adapter's QEMU device, as the monitor names it. always-plugged: without it QEMU
+# plugs the adapter in only while a client is connected to its socket, and each
+# simulator's end would pull it out.
+ADAPTER = "usb-serial,bus=xhci.0,chardev=usb,id=ftdi0,always-plugged=on"
 
 
 class Guest:
-    def __init__(self, scratch, guest_dir):
+    def __init__(self, scratch, guest_dir, usb=False, name="guest"):
         self.scratch = scratch
         self.guest_dir = guest_dir
-        self.com = {1: scratch.file("com1.sock"), 2: scratch.file("com2.sock")}
-        self.console_socket = scratch.file("console.sock")
-        self.inject_socket = scratch.file("inject.sock")
-        self.transcript = scratch.file("console.txt")
+        self.usb = usb
+        self.com = {1: scratch.file(name + "-com1.sock"), 2: scratch.file(name + "-com2.sock")}
+        self.usb_socket = scratch.file(name + "-usb.sock")
+        self.monitor_socket = scratch.file(name + "-monitor.sock")
+        self.console_socket = scratch.file(name + "-console.sock")
+        self.inject_socket = scratch.file(name + "-inject.sock")
+        self.transcript = scratch.file(name + "-console.txt")
+        self.name = name
         self.qemu = None
         self.terminal = None
         self.accel = None
@@ -34,8 +45,11 @@ class Guest:
 
     # -- life cycle
 
-    def start(self):
-        accels = ["kvm", "tcg"] if self.kvm_usable() else ["tcg"]
+    def start(self, accels=None):
+        """Boots the guest; `accels` the accelerators to try in order (by default the one
+        that booted it before, else KVM where /dev/kvm is usable, then TCG)."""
+        if not accels:
+            accels = [self.accel] if self.accel else ["kvm", "tcg"] if self.kvm_usable() else ["tcg"]
         for accel in accels:
             self.boot(accel)
             timeout = KVM_BOOT_SECONDS if accel == "kvm" else BOOT_SECONDS
@@ -54,6 +68,8 @@ class Guest:
 
     def boot(self, accel):
         for path in list(self.com.values()) + [
+            self.usb_socket,
+            self.monitor_socket,
             self.console_socket,
             self.inject_socket,
             self.transcript,
@@ -63,7 +79,7 @@ class Guest:
         command = [
             "qemu-system-x86_64", "-accel", accel, "-m", "256", "-smp", "1",
             "-display", "none", "-nodefaults", "-no-user-config", "-nic", "none",
-            "-monitor", "none", "-no-reboot",
+            "-no-reboot",
             "-kernel", os.path.join(self.guest_dir, "vmlinuz"),
             "-initrd", os.path.join(self.guest_dir, "initrd.gz"),
             "-append", "console=ttyS2 loglevel=1 panic=-1",
@@ -77,7 +93,16 @@ class Guest:
             "-chardev", "socket,id=console,path=%s,server=on,wait=off" % self.console_socket,
             "-serial", "chardev:console",
         ]  # fmt: skip
-        with open(self.scratch.file("qemu-%s.txt" % accel), "wb") as out:
+        if self.usb:
+            command += [
+                "-monitor", "unix:%s,server=on,wait=off" % self.monitor_socket,
+                "-chardev", "socket,id=usb,path=%s,server=on,wait=off,telnet=on" % self.usb_socket,
+                "-device", "qemu-xhci,id=xhci",
+                "-device", ADAPTER,
+            ]  # fmt: skip
+        else:
+            command += ["-monitor", "none"]
+        with open(self.qemu_log(accel), "wb") as out:
             self.qemu = subprocess.Popen(
                 command, stdin=subprocess.DEVNULL, stdout=out, stderr=subprocess.STDOUT
             )
@@ -100,10 +125,11 @@ class Guest:
         )
         self.terminal.start()
 
+    def qemu_log(self, accel):
+        return self.scratch.file("%s-qemu-%s.txt" % (self.name, accel))
+
     def qemu_output(self, accel):
-        return (harness.read_file(self.scratch.file("qemu-%s.txt" % accel)) or b"").decode(
-            errors="replace"
-        )
+        return (harness.read_file(self.qemu_log(accel)) or b"").decode(errors="replace")
 
     def stop(self):
         if self.qemu is not None and self.qemu.poll() is None:
@@ -117,6 +143,41 @@ class Guest:
         if self.terminal is not None:
             self.terminal.close()
             self.terminal = None
+
+    # -- the USB adapter
+
+    def monitor(self, command):
+        """Runs a command of QEMU's human monitor; returns what it answered."""
+        with socket.socket(socket.AF_UNIX, socket.SOCK_STREAM) as monitor:
+            monitor.connect(self.monitor_socket)
+            answer = b""
+            for line in (None, command):
+                if line is not None:
+                    monitor.sendall(line.encode() + b"\n")
+                    answer = b""
+                # Each answer ends with the next prompt.
+                while not answer.endswith(b"(qemu) "):
+                    if not select.select([monitor], [], [], 10)[0]:
+                        raise AssertionError("QEMU's monitor did not answer %r" % command)
+                    data = monitor.recv(4096)
+                    if not data:
+                        raise AssertionError("QEMU's monitor closed on %r" % command)
+                    answer += data
+        # The monitor echoes the command line with terminal escapes; the answer follows it.
+        text = answer.decode(errors="replace").rsplit("(qemu) ", 1)[0]
+        return text.split("\n", 1)[1].strip() if "\n" in text else ""
+
+    def unplug(self):
+        """Pulls the adapter out."""
+        answer = self.monitor("device_del ftdi0")
+        if answer:
+            raise AssertionError("device_del: " + answer)
+
+    def plug(self):
+        """Plugs the adapter back in."""
+        answer = self.monitor("device_add " + ADAPTER)
+        if answer:
+            raise AssertionError("device_add: " + answer)
 
     # -- the console
 
@@ -137,14 +198,17 @@ class Guest:
             lambda: re.search(pattern, self.output(start)), timeout, repr(pattern)
         )
 
+    def inject(self, data):
+        """Sends bytes to the guest's console, as a terminal sends the keys typed on it."""
+        with socket.socket(socket.AF_UNIX, socket.SOCK_STREAM) as inject:
+            inject.connect(self.inject_socket)
+            inject.sendall(data)
+
     def send(self, command):
         """Starts COMMAND in the guest; returns what wait_done needs."""
         self.next_id += 1
         start = self.size()
-
-        with socket.socket(socket.AF_UNIX, socket.SOCK_STREAM) as inject:
-            inject.connect(self.inject_socket)
-            inject.sendall(b"%d %s\n" % (self.next_id, command.encode()))
+        self.inject(b"%d %s\n" % (self.next_id, command.encode()))
         return self.next_id, start
 
     def wait_done(self, handle, timeout=30):

@@ -1,55 +1,44 @@
 #include "app/command_line.hpp"
 
+#include "options/exit_status.hpp"
+#include "options/option_help.hpp"
+
 namespace vardek {
 
-CommandLine ParseCommandLine(std::span<const std::string_view> arguments) {
+CommandLine ParseCommandLine(const ProgramArguments& arguments) {
   CommandLine result;
-  bool help = false;
-  bool version = false;
-  for (std::size_t i = 0; i < arguments.size(); ++i) {
-    const std::string_view argument = arguments[i];
-    if (argument == "--help") {
-      help = true;
-    } else if (argument == "--version") {
-      version = true;
-    } else if (argument == "--com1" || argument == "--com2") {
-      if (i + 1 == arguments.size() || arguments[i + 1].empty()) {
-        result.action = CommandLine::Action::kUsageError;
-        result.error = "manca il percorso dopo " + std::string(argument);
-        return result;
-      }
-      (argument == "--com1" ? result.com1 : result.com2) = std::string(arguments[++i]);
-    } else {
-      result.action = CommandLine::Action::kUsageError;
-      result.error = "argomento non previsto: " + std::string(argument);
-      return result;
-    }
+  if (!arguments.error.empty()) {
+    result.action = CommandLine::Action::kUsageError;
+    result.error = arguments.error;
+    return result;
   }
-  if (help) {
+  for (const GivenOption& option : arguments.options) {
+    (option.id == kOptionCom1 ? result.com1 : result.com2) = option.value;
+  }
+  if (arguments.help) {
     result.action = CommandLine::Action::kHelp;
-  } else if (version) {
+  } else if (arguments.version) {
     result.action = CommandLine::Action::kVersion;
   }
   return result;
 }
 
-PortPaths ResolvePortPaths(const CommandLine& command_line,
-                           const std::function<const char*(const char*)>& environment) {
-  PortPaths paths;
-  const auto choose = [&environment](std::string& path, const std::optional<std::string>& option,
-                                     const char* variable) {
-    if (option) {
-      path = *option;
-    } else if (const char* value = environment(variable); value != nullptr && *value != '\0') {
-      path = value;
+std::string UsageText() {
+  const auto describe = [](int option) -> std::string {
+    switch (option) {
+      case kOptionCom1:
+        return "terminale seriale di COM1 (predefinito /dev/ttyS0)";
+      case kOptionCom2:
+        return "terminale seriale di COM2 (predefinito /dev/ttyS1)";
+      case kOptionHelp:
+        return "mostra questo aiuto ed esce";
+      default:
+        return "mostra la versione ed esce";
     }
   };
-  choose(paths.com1, command_line.com1, "VARDEK_COM1");
-  choose(paths.com2, command_line.com2, "VARDEK_COM2");
-  return paths;
-}
-
-std::string UsageText() {
+  std::vector<HelpRow> options = OptionRows(std::nullopt, OptionGroup::kPort, describe);
+  const std::vector<HelpRow> general = OptionRows(std::nullopt, OptionGroup::kGeneral, describe);
+  options.insert(options.end(), general.begin(), general.end());
   return "Uso: vardek [--com1 PERCORSO] [--com2 PERCORSO]\n"
          "     vardek --help | --version\n"
          "\n"
@@ -57,18 +46,17 @@ std::string UsageText() {
          "DEK.VAR della cartella corrente, cerca VARDEK su COM1 e poi su COM2, e al termine\n"
          "salva i parametri su file (F1) o li invia a VARDEK (F2).\n"
          "\n"
-         "Opzioni:\n"
-         "  --com1 PERCORSO  terminale seriale usato come COM1 (predefinito /dev/ttyS0)\n"
-         "  --com2 PERCORSO  terminale seriale usato come COM2 (predefinito /dev/ttyS1)\n"
-         "  --help           mostra questo aiuto ed esce\n"
-         "  --version        mostra la versione ed esce\n"
+         "Opzioni:\n" +
+         HelpColumns(options) +
          "\n"
-         "Variabili d'ambiente:\n"
-         "  VARDEK_COM1      come --com1, se l'opzione manca\n"
-         "  VARDEK_COM2      come --com2, se l'opzione manca\n"
-         "\n"
-         "Codici di uscita: 0 dopo F10, 1 per un errore fatale, 2 per un uso errato,\n"
-         "128 + numero del segnale se il programma viene interrotto.\n";
+         "Variabili d'ambiente:\n" +
+         HelpColumns({{"VARDEK_COM1", "come --com1, se l'opzione manca"},
+                      {"VARDEK_COM2", "come --com2, se l'opzione manca"}}) +
+         "\n" +
+         StatusList({{exit_status::kSuccess, "dopo F10"},
+                     {exit_status::kFailure, "errore fatale"},
+                     {exit_status::kUsage, "uso errato"},
+                     {exit_status::kSignalBase, "interrotto dal segnale N"}});
 }
 
 }  // namespace vardek

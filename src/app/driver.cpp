@@ -3,10 +3,11 @@
 #include "app/closing_phase.hpp"
 #include "app/form.hpp"
 #include "app/screen_layout.hpp"
+#include "app/screen_link.hpp"
 #include "host/pause.hpp"
-#include "link/discovery.hpp"
 #include "link/readout.hpp"
 #include "model/param_file.hpp"
+#include "options/exit_status.hpp"
 
 namespace vardek {
 namespace {
@@ -34,7 +35,7 @@ int RunProgram(ProgramState& state, Host& host) {
   // F1, F2 and F10 are bound through the function-key table and stay unarmed until the
   // closing phase: until then they are ordinary keys.
   ShowTitleScreen(host);
-  LoadParameterFile(state, host);
+  LoadParameterFile(state);
   FindDevice(state, host);
   if (state.DevicePort != 0) CompareDeviceWithFile(state, host);
   // A key that ends the pause stays in the buffer: it is the first key of field 1.
@@ -42,7 +43,7 @@ int RunProgram(ProgramState& state, Host& host) {
   DrawForm(state, host);
   RunForm(state, host);
   RunClosingPhase(state, host);
-  return 0;
+  return exit_status::kSuccess;
 }
 
 }  // namespace vardek

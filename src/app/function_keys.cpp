@@ -3,9 +3,9 @@
 #include <array>
 #include <string_view>
 
+#include "app/file_save.hpp"
 #include "app/screen_layout.hpp"
-#include "link/update.hpp"
-#include "model/param_file.hpp"
+#include "app/screen_link.hpp"
 
 namespace vardek {
 namespace {
@@ -27,7 +27,7 @@ struct FunctionKey {
 
 constexpr std::array<FunctionKey, 3> kFunctionKeys = {{
     {keys::kF1, 1, " Save", 20, "F1  Copia parametri attuali sul file DEK.VAR", false,
-     SaveParameterFile},
+     SaveParameterFileOnScreen},
     {keys::kF2, 2, " Send", 21, "F2  Invia parametri attuali a VARDEK", true, UpdateDevice},
     {keys::kF10, 10, " Fine", 22, "F10  Termina programma", false, EndAction},
 }};

@@ -11,18 +11,18 @@
 #include <string>
 
 #include "cli/cli_failure.hpp"
-#include "cli/cli_usage.hpp"
 #include "cli/commands.hpp"
 #include "cli/progress.hpp"
-#include "host/terminal/line_host.hpp"
+#include "host/posix/line_host.hpp"
+#include "host/posix/standard_output.hpp"
 
 namespace vardek {
 namespace {
 
 // Runs `command`; a failure that ends it becomes its message on `err` and its status.
-int Reported(std::FILE* err, const std::function<int()>& command) {
-  const auto message = [err](const std::string& text) {
-    Progress(err, false, false).Message(text);
+int Reported(const ProgressSink& err, const std::function<int()>& command) {
+  const auto message = [&err](const std::string& text) {
+    Progress(false, false, err).Message(text);
   };
   try {
     return command();
@@ -31,19 +31,14 @@ int Reported(std::FILE* err, const std::function<int()>& command) {
     return failure.Status();
   } catch (const FatalError& error) {
     message(FatalText(error));
-    return cli_status::kFailure;
+    return exit_status::kFailure;
   } catch (const TerminationRequested& request_to_end) {
     message("interrotto dal segnale " + std::to_string(request_to_end.Signal()));
-    return cli_status::kSignalBase + request_to_end.Signal();
+    return exit_status::kSignalBase + request_to_end.Signal();
   } catch (const std::exception& error) {
     message(std::string("errore interno: ") + error.what());
-    return cli_status::kFailure;
+    return exit_status::kFailure;
   }
-}
-
-bool IsDeviceCommand(CliCommand command) {
-  return command == CliCommand::kRead || command == CliCommand::kDiff ||
-         command == CliCommand::kWrite || command == CliCommand::kPorts;
 }
 
 // A device command on the machine's own line, clock, environment and streams.
@@ -58,16 +53,36 @@ int RunOnLine(const CliRequest& request) {
       [] { return std::chrono::system_clock::now(); },
       PortRoots{},
       stdout,
-      stderr,
-      ::isatty(STDERR_FILENO) != 0,
+      StderrSink(),
   };
   return RunDeviceCommand(request, environment);
+}
+
+int Run(const CliRequest& request) {
+  // A save past the file-size limit fails with EFBIG and is reported, as in the form.
+  std::signal(SIGXFSZ, SIG_IGN);
+  return Reported(ProgressSink{}, [&request] {
+    switch (request.command) {
+      case CliCommand::kShow:
+        return RunShow(request);
+      case CliCommand::kSet:
+        return RunSet(request);
+      case CliCommand::kDiff:
+        if (request.other) return RunFileDiff(request);
+        break;
+      case CliCommand::kRead:
+      case CliCommand::kWrite:
+      case CliCommand::kPorts:
+        break;
+    }
+    return RunOnLine(request);
+  });
 }
 
 }  // namespace
 
 int RunDeviceCommand(const CliRequest& request, DeviceEnvironment& environment) {
-  const int status = Reported(environment.err, [&] {
+  return Reported(environment.err, [&] {
     switch (request.command) {
       case CliCommand::kRead:
         return RunRead(request, environment);
@@ -81,31 +96,22 @@ int RunDeviceCommand(const CliRequest& request, DeviceEnvironment& environment) 
       case CliCommand::kSet:
         break;
     }
-    return cli_status::kUsage;
+    return exit_status::kUsage;
   });
-  std::fflush(environment.out);
-  return status;
 }
 
-int RunCommandLine(std::span<const std::string_view> arguments) {
-  const CliParse parse = ParseCliArguments(arguments);
-  if (!parse.request) {
-    Progress(stderr, false, false).Message(parse.error);
-    std::fputs("Usare \"vardek COMANDO --help\" per l'uso del comando.\n", stderr);
-    return cli_status::kUsage;
+int RunCommand(const CliRequest& request) {
+  const int status = Run(request);
+  // Every write was flushed and checked; what closing can still find (a file system
+  // that reports at close) fails a result that claimed success or differences. A
+  // failure a write met has been told already.
+  const bool told = std::ferror(stdout) != 0;
+  if (const int error = CloseStream(stdout); error != 0 && !told) {
+    Progress(false, false).Message(OutputErrorMessage(error));
+    if (status == exit_status::kSuccess || status == exit_status::kDifferent) {
+      return exit_status::kFailure;
+    }
   }
-  const CliRequest& request = *parse.request;
-  if (request.help) {
-    std::fputs(CommandUsage(request.command).c_str(), stdout);
-    return cli_status::kSuccess;
-  }
-  // A save past the file-size limit fails with EFBIG and is reported, as in the form.
-  std::signal(SIGXFSZ, SIG_IGN);
-  const int status = Reported(stderr, [&request] {
-    if (IsDeviceCommand(request.command)) return RunOnLine(request);
-    return request.command == CliCommand::kShow ? RunShow(request) : RunSet(request);
-  });
-  std::fflush(stdout);
   return status;
 }
 

@@ -1,16 +1,13 @@
 #pragma once
 
-#include <span>
-#include <string_view>
-
 #include "cli/cli_options.hpp"
 #include "cli/device_environment.hpp"
 
 namespace vardek {
 
-// Runs the command-line mode on the arguments after the program's name (the first
-// operand is a command); the result is the exit status.
-int RunCommandLine(std::span<const std::string_view> arguments);
+// Runs one command of the command-line mode, then flushes and closes stdout; the result
+// is the exit status. Failures are reported on stderr as "vardek: ...".
+int RunCommand(const CliRequest& request);
 
 // A device command (read, diff, write, ports) on `environment`, the failure that ends it
 // reported on environment.err as "vardek: ..."; the result is the exit status.

@@ -1,30 +1,22 @@
 #pragma once
 
 #include <optional>
-#include <span>
 #include <string>
-#include <string_view>
 #include <utility>
 #include <vector>
 
+#include "options/program_options.hpp"
+
 namespace vardek {
-
-enum class CliCommand { kRead, kDiff, kWrite, kShow, kSet, kPorts };
-
-// The command a name stands for.
-std::optional<CliCommand> CommandOfName(std::string_view name);
-std::string_view NameOfCommand(CliCommand command);
-
-// The command named by the first operand of the arguments after the program's name, if
-// it names one: that selects the command-line mode. Options before it are skipped with
-// their values.
-std::optional<CliCommand> CommandOfArguments(std::span<const std::string_view> arguments);
 
 // What a command-line run is asked to do.
 struct CliRequest {
   CliCommand command = CliCommand::kRead;
   bool help = false;
+  bool version = false;
   std::string file = "DEK.VAR";
+  // diff: the second file, compared with FILE instead of the device.
+  std::optional<std::string> other;
   // read: "-" for standard output.
   std::string output = "-";
   bool dry_run = false;
@@ -49,9 +41,10 @@ struct CliParse {
   std::string error;
 };
 
-// The arguments after the program's name, options anywhere (GNU getopt_long with
-// permutation; "--" ends them). An unknown option, one the command does not take, a bad
-// value, a missing or extra operand is an error.
-CliParse ParseCliArguments(std::span<const std::string_view> arguments);
+// The command's reading of the arguments (which must name a command): the values of its
+// options and its operands. A bad --wait number, a missing or extra operand, or port
+// options beside the two files of diff is an error; with --help or --version the
+// operands are not looked at.
+CliParse ParseCliRequest(const ProgramArguments& arguments);
 
 }  // namespace vardek

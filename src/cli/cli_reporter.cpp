@@ -133,7 +133,7 @@ void CliReporter::ByteDone(int index, std::int16_t value, bool confirmed) {
   progress_.Step(text);
   // A device that has stopped answering would cost every byte left two
   // acknowledgement waits: the probe tells, once, with its start-up bound.
-  if (confirmed || pending_signal_() || !host_.Serial().IsOpen()) return;
+  if (confirmed || stopped_ || pending_signal_() || !host_.Serial().IsOpen()) return;
   const int port = host_.Serial().PortNumber();
   device_silent_ = !SearchPort(state_, host_, port, *this);
   // The update goes on on the port open as before; one that no longer opens ends it.
@@ -141,7 +141,7 @@ void CliReporter::ByteDone(int index, std::int16_t value, bool confirmed) {
 }
 
 bool CliReporter::UpdateGoesOn() {
-  return !pending_signal_() && !device_silent_ && host_.Serial().IsOpen();
+  return !stopped_ && !pending_signal_() && !device_silent_ && host_.Serial().IsOpen();
 }
 
 }  // namespace vardek

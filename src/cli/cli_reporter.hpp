@@ -57,6 +57,8 @@ class CliReporter : public LinkReporter {
 
   int SendsPerByte() const override { return 2; }
   bool UpdateGoesOn() override;
+  // Ends the update before its next byte, as a signal does (the write log has failed).
+  void StopUpdate() { stopped_ = true; }
 
   // Called as each byte of an update ends (the log).
   std::function<void(const ByteResult&)> on_byte;
@@ -75,6 +77,7 @@ class CliReporter : public LinkReporter {
   ProgramState& state_;
   std::function<std::string(int)> port_label_;
   std::function<bool()> pending_signal_;
+  bool stopped_ = false;
   std::vector<ByteResult> bytes_;
   std::vector<std::string> probe_outcomes_;
   std::vector<ReadoutResult> tries_;

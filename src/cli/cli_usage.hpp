@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "cli/cli_options.hpp"
+#include "options/program_options.hpp"
 
 namespace vardek {
 

@@ -9,9 +9,12 @@ namespace vardek {
 // end a command early are thrown as CliFailure. The device commands run on the host and
 // the streams of `environment`.
 int RunRead(const CliRequest& request, DeviceEnvironment& environment);
+// FILE against the device.
 int RunDiff(const CliRequest& request, DeviceEnvironment& environment);
 int RunWrite(const CliRequest& request, DeviceEnvironment& environment);
 int RunPorts(const CliRequest& request, DeviceEnvironment& environment);
+// FILE against OTHER.
+int RunFileDiff(const CliRequest& request);
 int RunShow(const CliRequest& request);
 int RunSet(const CliRequest& request);
 

@@ -6,6 +6,7 @@
 
 #include "cli/iso_time.hpp"
 #include "cli/port_list.hpp"
+#include "cli/progress.hpp"
 #include "host/host.hpp"
 #include "host/port_paths.hpp"
 #include "host/signal_deferral.hpp"
@@ -29,8 +30,7 @@ struct DeviceEnvironment {
   WallClock wall_clock;
   PortRoots port_roots;
   std::FILE* out;
-  std::FILE* err;
-  bool err_is_terminal;
+  ProgressSink err;
 };
 
 }  // namespace vardek

@@ -3,11 +3,13 @@
 #include <algorithm>
 #include <chrono>
 
-#include "app/command_line.hpp"
 #include "cli/cli_failure.hpp"
+#include "cli/wait_deadline.hpp"
 #include "host/fatal_error.hpp"
 #include "link/discovery.hpp"
 #include "link/readout.hpp"
+#include "link/serial_port.hpp"
+#include "options/port_options.hpp"
 
 namespace vardek {
 namespace {
@@ -21,10 +23,7 @@ constexpr Instant kPathCheckInterval = std::chrono::milliseconds(100);
 PortPaths CommandPortPaths(const CliRequest& request,
                            const std::function<const char*(const char*)>& variable) {
   if (request.port) return PortPaths{*request.port, ""};
-  CommandLine command_line;
-  command_line.com1 = request.com1;
-  command_line.com2 = request.com2;
-  return ResolvePortPaths(command_line, variable);
+  return ResolvePortPaths(PortOptions{request.com1, request.com2}, variable);
 }
 
 DeviceSession::DeviceSession(const CliRequest& request, DeviceEnvironment& environment,
@@ -50,6 +49,16 @@ std::string DeviceSession::PortLabel(int port) const {
   return label;
 }
 
+// The link names a port COM1 or COM2; the user named a path.
+std::string DeviceSession::FaultText(const FatalError& error) const {
+  for (const int port : {1, 2}) {
+    if (error.Subject() == PortName(port)) {
+      return FatalText(FatalError(error.Message(), PortLabel(port), error.Detail()));
+    }
+  }
+  return FatalText(error);
+}
+
 const std::string& DeviceSession::PortPath() const {
   return state_.DevicePort == 2 ? paths_.com2 : paths_.com1;
 }
@@ -58,8 +67,7 @@ const std::string& DeviceSession::PortPath() const {
 void DeviceSession::WaitForPaths() {
   if (!request_.wait_seconds) return;
   Host& host = environment_.host;
-  const Instant deadline = host.Now() + std::chrono::duration_cast<Instant>(
-                                            std::chrono::duration<double>(*request_.wait_seconds));
+  const Instant deadline = DeadlineAfter(host.Now(), *request_.wait_seconds);
   const auto present = [this](const std::string& path) {
     return !path.empty() && environment_.path_exists(path);
   };
@@ -80,10 +88,10 @@ void DeviceSession::Connect() {
     }
   } catch (const FatalError& error) {
     host.Serial().Close();
-    throw CliFailure(cli_status::kFailure, FatalText(error));
+    throw CliFailure(exit_status::kFailure, FaultText(error));
   }
   if (state_.DevicePort == 0) {
-    throw CliFailure(cli_status::kFailure, "nessun VARDEK trovato: " + reporter_.SearchSummary());
+    throw CliFailure(exit_status::kFailure, "nessun VARDEK trovato: " + reporter_.SearchSummary());
   }
 }
 
@@ -93,10 +101,11 @@ void DeviceSession::ReadOut() {
     ReadDeviceImage(state_, host, reporter_);
   } catch (const FatalError& error) {
     host.Serial().Close();
-    throw CliFailure(cli_status::kFailure, "lettura dell'Eeprom non riuscita: " + FatalText(error));
+    throw CliFailure(exit_status::kFailure,
+                     "lettura dell'Eeprom non riuscita: " + FaultText(error));
   }
   if (state_.ChecksumOk != -1) {
-    throw CliFailure(cli_status::kFailure,
+    throw CliFailure(exit_status::kFailure,
                      "lettura dell'Eeprom non riuscita: " + reporter_.ReadoutFailure() +
                          " in tre tentativi su " + PortLabel(state_.DevicePort));
   }

@@ -7,6 +7,7 @@
 #include "cli/device_environment.hpp"
 #include "cli/line_trace.hpp"
 #include "cli/progress.hpp"
+#include "host/fatal_error.hpp"
 #include "model/program_state.hpp"
 
 namespace vardek {
@@ -42,6 +43,7 @@ class DeviceSession {
  private:
   void WaitForPaths();
   std::string PortLabel(int port) const;
+  std::string FaultText(const FatalError& error) const;
 
   const CliRequest& request_;
   DeviceEnvironment& environment_;

@@ -30,9 +30,10 @@ std::optional<int> FieldNumberOfName(std::string_view name) {
 }
 
 std::string_view FieldNameOfIndex(std::size_t index) {
-  if (index < 2 * NumericFieldCount) return kFieldNames[index / 2];
-  if (index >= Dtmf1Start && index <= Dtmf1Start + Dtmf1Digits) return kFieldNames[13];
-  if (index >= Dtmf2Start && index <= Dtmf2Start + Dtmf2Digits) return kFieldNames[14];
+  for (int number = 1; number <= kFieldNameCount; ++number) {
+    const FieldLayout& layout = LayoutOfField(number);
+    if (index >= layout.Start && index < layout.End()) return kFieldNames[number - 1];
+  }
   return "-";
 }
 

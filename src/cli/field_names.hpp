@@ -1,9 +1,12 @@
 #pragma once
 
 #include <cstddef>
+#include <iterator>
 #include <optional>
 #include <string>
 #include <string_view>
+
+#include "model/image_layout.hpp"
 
 namespace vardek {
 
@@ -14,7 +17,8 @@ inline constexpr std::string_view kFieldNames[] = {
     "libero.ton1",    "libero.freq",   "occupato.toff1", "occupato.ton1", "occupato.freq",
     "anomalia.toff1", "anomalia.ton1", "anomalia.freq",  "dtmf1",         "dtmf2",
 };
-inline constexpr int kFieldNameCount = 15;
+inline constexpr int kFieldNameCount = static_cast<int>(std::size(kFieldNames));
+static_assert(kFieldNameCount == kFieldCount);
 
 // The field number (1 to 15) of a stable name.
 std::optional<int> FieldNumberOfName(std::string_view name);

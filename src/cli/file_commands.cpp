@@ -1,20 +1,20 @@
-// show and set: the parameters of FILE, no device needed.
+// show, set and diff of two files: the parameters of files, no device needed.
 
 #include <cstdio>
+#include <set>
 #include <string>
 
 #include "cli/cli_failure.hpp"
+#include "cli/command_output.hpp"
 #include "cli/commands.hpp"
 #include "cli/image_files.hpp"
-#include "cli/json_writer.hpp"
 #include "cli/parameter_edit.hpp"
 
 namespace vardek {
 
 int RunShow(const CliRequest& request) {
   const std::vector<ShownField> fields = ShownFields(LoadImageFile(request.file));
-  if (request.json) {
-    JsonWriter json;
+  const auto document = [&](JsonWriter& json) {
     json.BeginObject();
     json.Key("file").String(request.file);
     json.Key("fields").BeginArray();
@@ -34,36 +34,48 @@ int RunShow(const CliRequest& request) {
       json.EndObject();
     }
     json.EndArray().EndObject();
-    std::fputs(json.Text().c_str(), stdout);
-    return cli_status::kSuccess;
-  }
-  std::string text;
-  for (const ShownField& field : fields) {
-    text += field.name;
-    text += '\t';
-    text += field.label;
-    text += '\t';
-    text += field.value;
-    text += '\t';
-    text += field.unit.empty() ? "-" : field.unit;
-    text += '\t';
-    text += field.range;
-    text += '\n';
-  }
-  std::fputs(text.c_str(), stdout);
-  return cli_status::kSuccess;
+  };
+  const auto lines = [&fields] {
+    std::string text;
+    for (const ShownField& field : fields) {
+      text += field.name;
+      text += '\t';
+      text += field.label;
+      text += '\t';
+      text += field.value;
+      text += '\t';
+      text += field.unit.empty() ? "-" : field.unit;
+      text += '\t';
+      text += field.range;
+      text += '\n';
+    }
+    return text;
+  };
+  PrintResult(stdout, request.json, document, lines);
+  return exit_status::kSuccess;
 }
 
 int RunSet(const CliRequest& request) {
   // Every value is checked before anything is saved: one refusal leaves FILE untouched.
+  std::set<std::string> named;
   for (const auto& [name, value] : request.assignments) {
     if (std::optional<std::string> refusal = RefusalOf(name, value, request.force)) {
-      throw CliFailure(cli_status::kUsage, *refusal);
+      throw CliFailure(exit_status::kUsage, *refusal);
+    }
+    if (!named.insert(name).second) {
+      throw CliFailure(exit_status::kUsage, "campo indicato piu' volte: " + name);
     }
   }
   const ParameterImage image = LoadImageFile(request.file);
   SaveImageFile(request.file, WithAssignments(image, request.assignments));
-  return cli_status::kSuccess;
+  return exit_status::kSuccess;
+}
+
+int RunFileDiff(const CliRequest& request) {
+  const ParameterImage file = LoadImageFile(request.file);
+  const ParameterImage other = LoadImageFile(*request.other);
+  const std::vector<Difference> differences = Differences(file, other);
+  return PrintDiff(stdout, request, "other", *request.other, differences);
 }
 
 }  // namespace vardek

@@ -1,7 +1,9 @@
 #include "cli/image_files.hpp"
 
 #include "cli/cli_failure.hpp"
+#include "cli/command_output.hpp"
 #include "cli/field_names.hpp"
+#include "cli/progress.hpp"
 #include "host/fatal_error.hpp"
 #include "model/file_replace.hpp"
 #include "model/file_source.hpp"
@@ -11,15 +13,42 @@
 
 namespace vardek {
 
-ParameterImage LoadImageFile(const std::string& path) {
-  ParameterImage image{};
+bool ImageFile::Exact() const {
+  return items == kEepromSize && numbers == kEepromSize;
+}
+
+ImageFile ReadImageFile(const std::string& path) {
+  ImageFile result;
   try {
     FileSource file(path.c_str());
-    ReadParameterItems(file, image);
+    const ItemCount count = ReadParameterItems(file, result.image);
+    result.items = count.items;
+    result.numbers = count.numbers;
   } catch (const FatalError& error) {
-    throw CliFailure(cli_status::kFailure, FatalText(error));
+    // The reader names the interactive program's DEK.VAR; the file is the one given.
+    throw CliFailure(exit_status::kFailure,
+                     FatalText(FatalError(error.Message(), path, error.Detail())));
   }
-  return image;
+  return result;
+}
+
+std::string CountFault(const std::string& path, const ImageFile& file) {
+  std::string text = path;
+  text += " non contiene esattamente ";
+  text += std::to_string(kEepromSize);
+  text += " numeri: ne contiene ";
+  text += std::to_string(file.numbers);
+  if (const std::size_t others = file.items - file.numbers; others != 0) {
+    text += others == 1 ? " e un elemento che non e' un numero"
+                        : " e " + std::to_string(others) + " elementi che non sono numeri";
+  }
+  return text;
+}
+
+ParameterImage LoadImageFile(const std::string& path) {
+  const ImageFile file = ReadImageFile(path);
+  if (!file.Exact()) Progress(false, false).Message("attenzione: " + CountFault(path, file));
+  return file.image;
 }
 
 void SaveImageFile(const std::string& path, const ParameterImage& image) {
@@ -29,7 +58,7 @@ void SaveImageFile(const std::string& path, const ParameterImage& image) {
   message += " - ";
   message += path;
   message += " non salvato";
-  throw CliFailure(cli_status::kFailure, message);
+  throw CliFailure(exit_status::kFailure, message);
 }
 
 std::vector<Difference> Differences(const ParameterImage& file, const ParameterImage& device) {
@@ -72,6 +101,23 @@ void WriteDifferences(JsonWriter& json, const std::vector<Difference>& differenc
     json.EndObject();
   }
   json.EndArray();
+}
+
+int PrintDiff(std::FILE* out, const CliRequest& request, std::string_view against_key,
+              const std::string& against, const std::vector<Difference>& differences) {
+  PrintResult(
+      out, request.json,
+      [&](JsonWriter& json) {
+        json.BeginObject();
+        json.Key("file").String(request.file);
+        json.Key(against_key).String(against);
+        json.Key("equal").Bool(differences.empty());
+        json.Key("differences");
+        WriteDifferences(json, differences);
+        json.EndObject();
+      },
+      [&differences] { return DifferenceLines(differences); });
+  return differences.empty() ? exit_status::kSuccess : exit_status::kDifferent;
 }
 
 std::string IndexList(const std::vector<int>& indices) {

@@ -2,16 +2,34 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <string>
+#include <string_view>
 #include <vector>
 
+#include "cli/cli_options.hpp"
 #include "cli/json_writer.hpp"
 #include "model/program_state.hpp"
 
 namespace vardek {
 
-// FILE's 64 values, read as the interactive program reads DEK.VAR. Throws CliFailure
-// (status 1) when it cannot be read.
+// A parameter file as read, with how many items it held.
+struct ImageFile {
+  ParameterImage image{};
+  std::size_t items = 0;
+  std::size_t numbers = 0;
+  // Exactly the 64 values of the EEPROM, each a number.
+  bool Exact() const;
+};
+
+// FILE's values, read as the interactive program reads DEK.VAR: indices no item reaches
+// are 0. Throws CliFailure (status 1) naming FILE when it cannot be read.
+ImageFile ReadImageFile(const std::string& path);
+// What is wrong with the count of a file that is not exact: "FILE non contiene
+// esattamente 64 numeri: ne contiene N".
+std::string CountFault(const std::string& path, const ImageFile& file);
+// ReadImageFile for the commands that take any file: one warning on stderr for a file
+// that is not exact.
 ParameterImage LoadImageFile(const std::string& path);
 // Saves the 64 values to FILE atomically, as F1 does. Throws CliFailure (status 1).
 void SaveImageFile(const std::string& path, const ParameterImage& image);
@@ -29,6 +47,10 @@ std::vector<Difference> Differences(const ParameterImage& file, const ParameterI
 std::string DifferenceLines(const std::vector<Difference>& differences);
 // [{"index":..,"file":..,"device":..,"field":..}, ...]
 void WriteDifferences(JsonWriter& json, const std::vector<Difference>& differences);
+// diff's result: the lines, or with --json {"file": FILE, AGAINST_KEY: AGAINST, "equal":
+// BOOL, "differences": [...]} on `out`; the exit status 0 or 3.
+int PrintDiff(std::FILE* out, const CliRequest& request, std::string_view against_key,
+              const std::string& against, const std::vector<Difference>& differences);
 // The indices, blank-separated, for messages.
 std::string IndexList(const std::vector<int>& indices);
 

@@ -1,21 +1,21 @@
 #include "cli/line_trace.hpp"
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <cerrno>
 #include <cstring>
 #include <utility>
 
 #include "cli/cli_failure.hpp"
+#include "host/file_output.hpp"
 
 namespace vardek {
 namespace {
 
-int OpenTraceFile(const std::string& path) {
-  const int fd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0666);
-  if (fd < 0) {
-    throw CliFailure(cli_status::kFailure,
+// Non-blocking, as the log: a FIFO without a reader fails here instead of holding the
+// program.
+UniqueFd OpenTraceFile(const std::string& path) {
+  UniqueFd fd = OpenForAppending(path.c_str());
+  if (!fd.IsOpen()) {
+    throw CliFailure(exit_status::kFailure,
                      "traccia non apribile: " + path + " (" + std::strerror(errno) + ")");
   }
   return fd;
@@ -77,20 +77,16 @@ LineTraceScope::~LineTraceScope() {
 }
 
 // As the log: one write(2) a line with O_APPEND, so a line lands whole and stays even
-// if the program is killed right after. A line that cannot be written is lost; the
-// trace only watches the line.
+// if the program is killed right after. After a line that could not be written nothing
+// more is tried (a reader that stopped would cost each line its stall); the trace only
+// watches the line, and the command goes on.
 void LineTrace::Append(std::string_view fields) {
+  if (failed_) return;
   std::string line = IsoTime(clock_());
   line += ' ';
   line += fields;
   line += '\n';
-  std::size_t written = 0;
-  while (written < line.size()) {
-    const ssize_t count = ::write(fd_.Get(), line.data() + written, line.size() - written);
-    if (count < 0 && errno == EINTR) continue;
-    if (count <= 0) return;
-    written += static_cast<std::size_t>(count);
-  }
+  failed_ = WriteAllWithin(fd_.Get(), line) != 0;
 }
 
 }  // namespace vardek

@@ -40,6 +40,7 @@ class LineTrace final : public LineTap {
   WallClock clock_;
   std::function<std::string(int)> port_path_;
   std::string open_path_;
+  bool failed_ = false;
 };
 
 // The --trace FILE of a command, if it has one, on `line` for as long as this lives.

@@ -4,7 +4,6 @@
 #include <cctype>
 
 #include "cli/field_names.hpp"
-#include "model/field_descriptors.hpp"
 #include "model/image_codec.hpp"
 #include "model/image_layout.hpp"
 
@@ -25,16 +24,6 @@ std::string DtmfText(std::string_view value) {
     if (c >= 'a' && c <= 'd') c = static_cast<char>(c - 'a' + 'A');
   }
   return text;
-}
-
-// The bytes that hold field `number`.
-std::pair<std::size_t, std::size_t> FieldBytes(int number) {
-  if (number <= NumericFieldCount) {
-    const std::size_t start = 2 * static_cast<std::size_t>(number - 1);
-    return {start, start + 2};
-  }
-  if (number == NumericFieldCount + 1) return {Dtmf1Start, Dtmf1Start + Dtmf1Digits + 1};
-  return {Dtmf2Start, Dtmf2Start + Dtmf2Digits + 1};
 }
 
 std::string Accepted(std::string_view name, const FieldHelp& help, int width) {
@@ -101,7 +90,7 @@ std::optional<std::string> RefusalOf(std::string_view name, std::string_view val
     return text;
   }
   const FieldHelp help = HelpOfField(*number);
-  const int width = kFieldDescriptorTable.Field(*number).Width;
+  const int width = LayoutOfField(*number).Width;
   const std::string accepted = Accepted(name, help, width);
   std::string why;
   if (help.IsNumber()) {
@@ -141,14 +130,15 @@ ParameterImage WithAssignments(
   for (const auto& [name, value] : assignments) {
     const int number = *FieldNumberOfName(name);
     FieldEntry& field = state.FieldTable[static_cast<std::size_t>(number)];
-    field.Text = number > NumericFieldCount ? DtmfText(value) : value;
+    field.Text = LayoutOfField(number).Kind == FieldKind::kDigits ? DtmfText(value) : value;
     changed.push_back(number);
   }
   EncodeFields(state);
   ParameterImage result = image;
   for (const int number : changed) {
-    const auto [begin, end] = FieldBytes(number);
-    for (std::size_t index = begin; index < end; ++index) result[index] = state.WorkingImage[index];
+    const FieldLayout& layout = LayoutOfField(number);
+    for (std::size_t index = layout.Start; index < layout.End(); ++index)
+      result[index] = state.WorkingImage[index];
   }
   return result;
 }

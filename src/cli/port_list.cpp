@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/ioctl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -13,7 +14,9 @@
 #include <linux/serial.h>
 #endif
 
-#include "host/terminal/uucp_lock.hpp"
+#include "cli/port_users.hpp"
+#include "host/posix/uucp_lock.hpp"
+#include "host/text_escape.hpp"
 
 namespace vardek {
 namespace {
@@ -79,10 +82,9 @@ std::vector<std::string> SortedEntries(const fs::path& folder) {
   return names;
 }
 
-}  // namespace
-
-bool PortInUse(const std::string& path) {
-  if (LiveUucpLock(path)) return true;
+// Whether another program holds the device: found by opening it, which is done only
+// once nothing else has shown it to be in use (opening a serial port raises its DTR).
+bool HeldWhenOpened(const std::string& path) {
   const int fd = ::open(path.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
   if (fd < 0) return errno == EBUSY;  // TIOCEXCL held by another program
   const bool locked = ::flock(fd, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK;
@@ -90,7 +92,42 @@ bool PortInUse(const std::string& path) {
   return locked;
 }
 
+// The use of the device at `path` that shows without opening it: what `users` says of
+// it, and a live UUCP lock.
+PortUse UseWithoutOpening(const std::string& path, const DeviceUsers& users,
+                          const std::vector<std::string>& lock_folders) {
+  PortUse use;
+  struct stat status {};
+  if (::stat(path.c_str(), &status) == 0 && S_ISCHR(status.st_mode)) {
+    use = UseOfDevice(users, status.st_rdev);
+  }
+  if (LiveUucpLock(path, lock_folders)) use.in_use = true;
+  return use;
+}
+
+std::string Marks(const ListedPort& port) {
+  std::string marks;
+  const auto add = [&marks](bool on, const char* mark) {
+    if (!on) return;
+    if (!marks.empty()) marks += ',';
+    marks += mark;
+  };
+  add(port.com1, "COM1");
+  add(port.com2, "COM2");
+  add(port.in_use, "in-use");
+  add(port.console, "console");
+  add(port.vardek.value_or(false), "vardek");
+  add(port.vardek.has_value() && !*port.vardek, "no-answer");
+  return marks.empty() ? "-" : marks;
+}
+
+}  // namespace
+
 std::vector<ListedPort> ListPorts(const PortRoots& roots, const PortPaths& com_paths) {
+  const DeviceUsers users = FindDeviceUsers(roots.proc);
+  const auto in_use = [&](const std::string& path) {
+    return UseWithoutOpening(path, users, roots.lock_folders).in_use;
+  };
   std::vector<ListedPort> ports;
   const fs::path by_id = fs::path(roots.dev) / "serial" / "by-id";
   for (const std::string& name : SortedEntries(by_id)) {
@@ -105,7 +142,8 @@ std::vector<ListedPort> ListPorts(const PortRoots& roots, const PortPaths& com_p
     if (!fs::exists(tty_class / name / "device" / "driver", error)) continue;
     const std::string path = (fs::path(roots.dev) / name).string();
     if (!fs::exists(path, error)) continue;
-    if (name.starts_with("ttyS") && !HasKnownUart(path)) continue;
+    // A port in use is listed without opening it: whoever uses it has a UART behind it.
+    if (name.starts_with("ttyS") && !in_use(path) && !HasKnownUart(path)) continue;
     ports.push_back(Listed(path, ""));
   }
   const std::string com1 = Canonical(com_paths.com1);
@@ -123,9 +161,24 @@ std::vector<ListedPort> ListPorts(const PortRoots& roots, const PortPaths& com_p
     const std::string device = Canonical(port.Device());
     port.com1 = !com1.empty() && device == com1;
     port.com2 = !com2.empty() && device == com2;
-    port.in_use = PortInUse(port.Device());
+    const PortUse use = UseWithoutOpening(port.Device(), users, roots.lock_folders);
+    port.console = use.console;
+    port.in_use = use.in_use || HeldWhenOpened(port.Device());
   }
   return ports;
+}
+
+std::string PortLines(const std::vector<ListedPort>& ports) {
+  std::string text;
+  for (const ListedPort& port : ports) {
+    text += EscapeControls(port.path);
+    text += '\t';
+    text += port.target.empty() ? "-" : EscapeControls(port.target);
+    text += '\t';
+    text += Marks(port);
+    text += '\n';
+  }
+  return text;
 }
 
 }  // namespace vardek

@@ -4,14 +4,18 @@
 #include <string>
 #include <vector>
 
-#include "host/terminal/posix_serial_line.hpp"
+#include "host/port_paths.hpp"
+#include "host/posix/uucp_lock.hpp"
 
 namespace vardek {
 
-// Where the machine's device nodes and sysfs are; tests give folders of their own.
+// Where the machine's device nodes, sysfs, processes and UUCP lock files are; tests give
+// folders of their own.
 struct PortRoots {
   std::string dev = "/dev";
   std::string sysfs = "/sys";
+  std::string proc = "/proc";
+  std::vector<std::string> lock_folders = DefaultUucpLockFolders();
 };
 
 // One serial port a user could choose.
@@ -21,6 +25,7 @@ struct ListedPort {
   bool com1 = false;
   bool com2 = false;
   bool in_use = false;
+  bool console = false;        // a system console (then also in use)
   std::optional<bool> vardek;  // with --probe: whether it answered as a VARDEK
   // The device node itself.
   const std::string& Device() const { return target.empty() ? path : target; }
@@ -29,11 +34,14 @@ struct ListedPort {
 // The /dev/serial/by-id links with their targets, then the ttyS, ttyUSB and ttyACM
 // devices that exist with a driver behind them (a ttyS also with a UART the driver
 // knows), then COM1 and COM2 when they are mapped to a device of another kind (a
-// pseudo-terminal) not listed yet. Marks COM1,
-// COM2 and ports in use (an flock held, TIOCEXCL, a live UUCP lock). Sends nothing.
+// pseudo-terminal) not listed yet. Marks COM1, COM2 and ports in use: a system
+// console, any process's controlling terminal, a real serial device another process
+// holds open, a live UUCP lock; and, found by opening the port only when none of these
+// holds, TIOCEXCL or an flock held. Sends nothing.
 std::vector<ListedPort> ListPorts(const PortRoots& roots, const PortPaths& com_paths);
 
-// Whether the device at `path` is held by another program, found without sending.
-bool PortInUse(const std::string& path);
+// The text form of `ports`: "PATH TAB TARGET TAB MARKS" a line, with the control
+// characters of the names escaped (EscapeControls) so that every port stays one line.
+std::string PortLines(const std::vector<ListedPort>& ports);
 
 }  // namespace vardek

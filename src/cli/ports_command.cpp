@@ -1,10 +1,10 @@
 // ports: the serial ports a user could choose, and with --probe which answer.
 
-#include <cstdio>
 #include <map>
 #include <string>
 
 #include "cli/cli_failure.hpp"
+#include "cli/command_output.hpp"
 #include "cli/commands.hpp"
 #include "cli/device_session.hpp"
 #include "cli/json_writer.hpp"
@@ -20,7 +20,7 @@ namespace {
 bool AnswersAsVardek(DeviceEnvironment& environment, const std::string& path) {
   environment.use_ports(PortPaths{path, ""});
   ProgramState state;
-  Progress silent(environment.err, false, false);
+  Progress silent(false, false, environment.err);
   CliReporter reporter(
       environment.host, silent, state, [&path](int) { return path; }, [] { return false; });
   try {
@@ -29,21 +29,6 @@ bool AnswersAsVardek(DeviceEnvironment& environment, const std::string& path) {
     environment.host.Serial().Close();
     return false;  // a line fault during the probe: no VARDEK answer
   }
-}
-
-std::string Marks(const ListedPort& port) {
-  std::string marks;
-  const auto add = [&marks](bool on, const char* mark) {
-    if (!on) return;
-    if (!marks.empty()) marks += ',';
-    marks += mark;
-  };
-  add(port.com1, "COM1");
-  add(port.com2, "COM2");
-  add(port.in_use, "in-use");
-  add(port.vardek.value_or(false), "vardek");
-  add(port.vardek.has_value() && !*port.vardek, "no-answer");
-  return marks.empty() ? "-" : marks;
 }
 
 }  // namespace
@@ -57,7 +42,8 @@ int RunPorts(const CliRequest& request, DeviceEnvironment& environment) {
     std::string probed;
     const LineTraceScope trace(environment.host.Serial(), request.trace, environment.wall_clock,
                                [&probed](int) { return probed; });
-    // Each device once, whatever names it goes by; a port in use is left alone.
+    // Each device once, whatever names it goes by; a port in use (a console, someone's
+    // terminal, a port another program holds) is neither opened nor sent anything.
     std::map<std::string, bool> answers;
     for (ListedPort& port : ports) {
       if (port.in_use) continue;
@@ -68,36 +54,27 @@ int RunPorts(const CliRequest& request, DeviceEnvironment& environment) {
       answers[port.Device()] = *port.vardek;
     }
   }
-  if (request.json) {
-    JsonWriter json;
-    json.BeginObject().Key("ports").BeginArray();
-    for (const ListedPort& port : ports) {
-      json.BeginObject();
-      json.Key("path").String(port.path);
-      json.Key("target");
-      port.target.empty() ? json.Null() : json.String(port.target);
-      json.Key("com1").Bool(port.com1);
-      json.Key("com2").Bool(port.com2);
-      json.Key("in_use").Bool(port.in_use);
-      json.Key("vardek");
-      port.vardek ? json.Bool(*port.vardek) : json.Null();
-      json.EndObject();
-    }
-    json.EndArray().EndObject();
-    std::fputs(json.Text().c_str(), environment.out);
-    return cli_status::kSuccess;
-  }
-  std::string text;
-  for (const ListedPort& port : ports) {
-    text += port.path;
-    text += '\t';
-    text += port.target.empty() ? "-" : port.target;
-    text += '\t';
-    text += Marks(port);
-    text += '\n';
-  }
-  std::fputs(text.c_str(), environment.out);
-  return cli_status::kSuccess;
+  PrintResult(
+      environment.out, request.json,
+      [&ports](JsonWriter& json) {
+        json.BeginObject().Key("ports").BeginArray();
+        for (const ListedPort& port : ports) {
+          json.BeginObject();
+          json.Key("path").String(port.path);
+          json.Key("target");
+          port.target.empty() ? json.Null() : json.String(port.target);
+          json.Key("com1").Bool(port.com1);
+          json.Key("com2").Bool(port.com2);
+          json.Key("in_use").Bool(port.in_use);
+          json.Key("console").Bool(port.console);
+          json.Key("vardek");
+          port.vardek ? json.Bool(*port.vardek) : json.Null();
+          json.EndObject();
+        }
+        json.EndArray().EndObject();
+      },
+      [&ports] { return PortLines(ports); });
+  return exit_status::kSuccess;
 }
 
 }  // namespace vardek

@@ -1,31 +1,53 @@
 #pragma once
 
 #include <cstdio>
+#include <functional>
 #include <string_view>
 
 namespace vardek {
 
-// Progress and messages on standard error (`stream`). Progress is one line rewritten in
-// place when it is a terminal, one plain line per step otherwise, nothing when quiet;
-// messages ("vardek: ...") always go out, on a line of their own.
+// Where progress and messages go, and what the terminal there is like.
+struct ProgressSink {
+  std::FILE* stream = stderr;
+  // The terminal's width in columns, asked again at each step; 0 when unknown.
+  std::function<int()> columns;
+  // Whether stdout is the same terminal, so that data must not land on the progress line.
+  bool shares_stdout = false;
+  // Whether it is a terminal, where progress is one line rewritten in place.
+  bool terminal = false;
+};
+
+// Standard error as it is: a terminal or not, its width, whether stdout shares it.
+ProgressSink StderrSink();
+
+// Progress and messages on stderr. Progress is one line rewritten in place when stderr
+// is a terminal, cut to the terminal's width less one column so that it never wraps; one
+// plain line per step otherwise; nothing when quiet. Messages ("vardek: ...") always go
+// out, on a line of their own. Every text has its control characters escaped.
 class Progress {
  public:
-  Progress(std::FILE* stream, bool enabled, bool in_place)
-      : stream_(stream), enabled_(enabled), in_place_(in_place) {}
+  Progress(bool enabled, bool in_place, ProgressSink sink = {});
   // A command that fails leaves no half line before its message.
   ~Progress() { Finish(); }
   Progress(const Progress&) = delete;
   Progress& operator=(const Progress&) = delete;
+  // Progress on `sink` as its terminal (or none) and `quiet` decide.
+  static Progress For(const ProgressSink& sink, bool quiet);
 
   void Step(std::string_view text);
   void Message(std::string_view text);
   // Ends the line rewritten in place, if one shows.
   void Finish();
+  // Before data goes to stdout: ends the line rewritten in place when stdout is the same
+  // terminal.
+  void BeforeOutput();
 
  private:
-  std::FILE* stream_;
+  void Put(const std::string& text);
+
   bool enabled_;
   bool in_place_;
+  ProgressSink sink_;
   bool line_showing_ = false;
 };
 

@@ -1,10 +1,10 @@
 // write: plan from a fresh read-out, send each differing byte, verify on a fresh port.
 
-#include <cstdio>
 #include <optional>
 #include <string>
 
 #include "cli/cli_failure.hpp"
+#include "cli/command_output.hpp"
 #include "cli/commands.hpp"
 #include "cli/device_session.hpp"
 #include "cli/image_files.hpp"
@@ -25,7 +25,7 @@ struct WriteOutcome {
   std::vector<Difference> verify_differences;
   std::optional<int> signal;
   bool device_silent = false;  // no answer to the probe after an unacknowledged byte
-  int status = cli_status::kSuccess;
+  int status = exit_status::kSuccess;
 };
 
 std::vector<int> Indices(const std::vector<ByteResult>& bytes, bool confirmed) {
@@ -36,9 +36,8 @@ std::vector<int> Indices(const std::vector<ByteResult>& bytes, bool confirmed) {
   return indices;
 }
 
-void PrintJson(std::FILE* out, const CliRequest& request, const std::string& port,
+void WriteJson(JsonWriter& json, const CliRequest& request, const std::string& port,
                const WriteOutcome& outcome) {
-  JsonWriter json;
   json.BeginObject();
   json.Key("file").String(request.file);
   json.Key("port").String(port);
@@ -73,7 +72,6 @@ void PrintJson(std::FILE* out, const CliRequest& request, const std::string& por
   outcome.signal ? json.Number(*outcome.signal) : json.Null();
   json.Key("status").Number(outcome.status);
   json.EndObject();
-  std::fputs(json.Text().c_str(), out);
 }
 
 // Reads the device again on a freshly opened port and compares it with FILE.
@@ -93,12 +91,14 @@ void Verify(DeviceSession& session, Progress& progress, WriteOutcome& outcome) {
 void Update(const CliRequest& request, DeviceSession& session, Progress& progress, WriteLog& log,
             WriteOutcome& outcome) {
   SignalDeferral& signals = session.Environment().signals;
-  session.Reporter().on_byte = [&log](const ByteResult& byte) {
+  Host& host = session.Environment().host;
+  session.Reporter().on_byte = [&log, &session](const ByteResult& byte) {
     log.Byte(byte.index, byte.old_value, byte.new_value, byte.confirmed, byte.resent);
+    // A byte that cannot be recorded is the last one sent.
+    if (log.Failure()) session.Reporter().StopUpdate();
   };
   // A signal now lets the byte in flight finish; the update stops before the next one.
   signals.DeferSignals(true);
-  Host& host = session.Environment().host;
   UpdateDevice(session.State(), host, session.Reporter());
   host.Serial().Close();
   signals.DeferSignals(false);
@@ -110,7 +110,7 @@ void Update(const CliRequest& request, DeviceSession& session, Progress& progres
   outcome.signal = signals.PendingSignal();
   outcome.device_silent = session.Reporter().DeviceSilent();
   // A device that no longer answers would only cost the verify its three tries.
-  if (outcome.signal || outcome.device_silent || request.no_verify) {
+  if (outcome.signal || outcome.device_silent || request.no_verify || log.Failure()) {
     outcome.verify = "skipped";
   } else {
     try {
@@ -155,22 +155,46 @@ void ReportOnStderr(Progress& progress, const WriteOutcome& outcome) {
 }
 
 int StatusOf(const WriteOutcome& outcome) {
-  if (outcome.signal) return cli_status::kSignalBase + *outcome.signal;
+  if (outcome.signal) return exit_status::kSignalBase + *outcome.signal;
   if (!outcome.unconfirmed.empty() || !outcome.unsent.empty() || outcome.verify == "mismatch") {
-    return cli_status::kIncomplete;
+    return exit_status::kIncomplete;
   }
-  return cli_status::kSuccess;
+  return exit_status::kSuccess;
+}
+
+// FILE's 64 values; an empty or cut-short file must never send zeros, so one that does
+// not hold exactly 64 numbers is refused unless --force.
+ParameterImage ImageToSend(const CliRequest& request, Progress& progress) {
+  const ImageFile file = ReadImageFile(request.file);
+  if (!file.Exact()) {
+    const std::string fault = CountFault(request.file, file);
+    if (!request.force) {
+      throw CliFailure(exit_status::kFailure, fault + " (--force per inviarlo comunque)");
+    }
+    progress.Message("attenzione: " + fault);
+  }
+  return file.image;
+}
+
+// A run whose record was lost must not look complete: reported once, and never status 0
+// (1 when nothing had been sent yet).
+void ReportLogFailure(const WriteLog& log, Progress& progress, WriteOutcome& outcome) {
+  if (!log.Failure()) return;
+  progress.Message(*log.Failure());
+  if (outcome.status == exit_status::kSuccess) {
+    outcome.status = outcome.bytes.empty() ? exit_status::kFailure : exit_status::kIncomplete;
+  }
 }
 
 }  // namespace
 
 int RunWrite(const CliRequest& request, DeviceEnvironment& environment) {
-  const ParameterImage file = LoadImageFile(request.file);
+  Progress progress = Progress::For(environment.err, request.quiet);
+  const ParameterImage file = ImageToSend(request, progress);
   // The log is opened before anything is sent, so a log that cannot be kept stops the run.
   WriteLog log(request.log);
   log.SetClock(environment.wall_clock);
 
-  Progress progress(environment.err, !request.quiet, environment.err_is_terminal);
   DeviceSession session(request, environment, progress);
   session.Connect();
   session.ReadOut();
@@ -179,11 +203,11 @@ int RunWrite(const CliRequest& request, DeviceEnvironment& environment) {
 
   WriteOutcome outcome;
   outcome.plan = Differences(file, session.State().DeviceImage);
-  if (!request.json) std::fputs(DifferenceLines(outcome.plan).c_str(), environment.out);
-  std::fflush(environment.out);
+  // The plan goes out before anything is sent: a plan that cannot be written stops the run.
+  if (!request.json) PrintOut(environment.out, DifferenceLines(outcome.plan), &progress);
   if (request.dry_run) {
     progress.Finish();
-    outcome.status = outcome.plan.empty() ? cli_status::kSuccess : cli_status::kDifferent;
+    outcome.status = outcome.plan.empty() ? exit_status::kSuccess : exit_status::kDifferent;
   } else if (outcome.plan.empty()) {
     // The fresh read-out has just shown that the device holds FILE.
     progress.Finish();
@@ -195,7 +219,21 @@ int RunWrite(const CliRequest& request, DeviceEnvironment& environment) {
     ReportOnStderr(progress, outcome);
     outcome.status = StatusOf(outcome);
   }
-  if (request.json) PrintJson(environment.out, request, session.PortPath(), outcome);
+  ReportLogFailure(log, progress, outcome);
+  if (!request.json) return outcome.status;
+  JsonWriter json;
+  WriteJson(json, request, session.PortPath(), outcome);
+  if (outcome.bytes.empty()) {
+    PrintOut(environment.out, json.Text(), &progress);
+    return outcome.status;
+  }
+  // Once bytes are sent, the status tells what the device holds; a report that cannot be
+  // written is told on stderr and does not hide it.
+  try {
+    PrintOut(environment.out, json.Text(), &progress);
+  } catch (const CliFailure& failure) {
+    progress.Message(failure.what());
+  }
   return outcome.status;
 }
 

@@ -1,30 +1,35 @@
 #include "cli/write_log.hpp"
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <cerrno>
 #include <cstring>
 
 #include "cli/cli_failure.hpp"
+#include "host/file_output.hpp"
 
 namespace vardek {
 
-WriteLog::WriteLog(const std::optional<std::string>& path) {
-  if (!path) return;
-  fd_ = ::open(path->c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0666);
-  if (fd_ < 0) {
-    std::string message = "registro non apribile: ";
-    message += *path;
-    message += " (";
-    message += std::strerror(errno);
-    message += ")";
-    throw CliFailure(cli_status::kFailure, message);
-  }
+namespace {
+
+std::string FailureText(const char* what, const std::string& path, int error) {
+  std::string message = what;
+  message += path;
+  message += " (";
+  message += std::strerror(error);
+  message += ")";
+  return message;
 }
 
-WriteLog::~WriteLog() {
-  if (fd_ >= 0) ::close(fd_);
+}  // namespace
+
+// Non-blocking, so that a FIFO without a reader fails here, before anything is sent,
+// instead of holding the program.
+WriteLog::WriteLog(const std::optional<std::string>& path) {
+  if (!path) return;
+  path_ = *path;
+  fd_ = OpenForAppending(path->c_str());
+  if (!fd_.IsOpen()) {
+    throw CliFailure(exit_status::kFailure, FailureText("registro non apribile: ", *path, errno));
+  }
 }
 
 void WriteLog::Byte(int index, std::int16_t old_value, std::int16_t new_value, bool acknowledged,
@@ -46,21 +51,18 @@ void WriteLog::Verify(std::string_view result) {
 }
 
 // One write(2) per line with O_APPEND: the line lands whole, and stays even if the
-// program is killed right after.
+// program is killed right after. After a line that could not be written nothing more is
+// tried: the record has a gap, and the run stops.
 void WriteLog::Append(const std::string& fields) {
-  if (fd_ < 0) return;
+  if (!fd_.IsOpen() || failure_) return;
   std::string line = IsoTime(clock_());
   line += ' ';
   line += port_;
   line += ' ';
   line += fields;
   line += '\n';
-  std::size_t written = 0;
-  while (written < line.size()) {
-    const ssize_t count = ::write(fd_, line.data() + written, line.size() - written);
-    if (count < 0 && errno == EINTR) continue;
-    if (count <= 0) return;
-    written += static_cast<std::size_t>(count);
+  if (const int error = WriteAllWithin(fd_.Get(), line); error != 0) {
+    failure_ = FailureText("registro non scritto: ", path_, error);
   }
 }
 

@@ -6,20 +6,20 @@
 #include <string_view>
 
 #include "cli/iso_time.hpp"
+#include "host/unique_fd.hpp"
 
 namespace vardek {
 
 // The --log of a write: appended to, one line per written byte and one for the verify,
 // each handed to the system as soon as it is known, so an interrupted run leaves a true
-// record. Without a path it records nothing.
+// record. Without a path it records nothing. A line that cannot be written (a full disk,
+// an I/O error) ends the record: Failure() says so, and the run must stop and not end
+// with status 0.
 class WriteLog {
  public:
   // Opens (creating) the log at `path` for appending, if a path is given. Throws
   // CliFailure (status 1) when it cannot.
   explicit WriteLog(const std::optional<std::string>& path);
-  ~WriteLog();
-  WriteLog(const WriteLog&) = delete;
-  WriteLog& operator=(const WriteLog&) = delete;
 
   void SetPort(std::string port) { port_ = std::move(port); }
   // Where each line's time comes from (the system clock unless set).
@@ -30,12 +30,16 @@ class WriteLog {
             bool resent);
   // TIME PORT verify match|mismatch|skipped
   void Verify(std::string_view result);
+  // The message for the first line that could not be written, if any.
+  const std::optional<std::string>& Failure() const { return failure_; }
 
  private:
   void Append(const std::string& fields);
 
-  int fd_ = -1;
+  UniqueFd fd_;
+  std::string path_;
   std::string port_;
+  std::optional<std::string> failure_;
   WallClock clock_ = [] { return std::chrono::system_clock::now(); };
 };
 

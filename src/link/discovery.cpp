@@ -3,7 +3,6 @@
 #include <string>
 #include <string_view>
 
-#include "link/screen_reporter.hpp"
 #include "link/serial_port.hpp"
 
 namespace vardek {
@@ -49,11 +48,6 @@ void FindDevice(ProgramState& state, Host& host, LinkReporter& reporter) {
   ClosePort(host);
   for (const int port : {1, 2}) SearchPort(state, host, port, reporter);
   reporter.SearchEnds(state.DevicePort);
-}
-
-void FindDevice(ProgramState& state, Host& host) {
-  ScreenReporter reporter(host);
-  FindDevice(state, host, reporter);
 }
 
 }  // namespace vardek

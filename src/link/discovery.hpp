@@ -9,8 +9,6 @@ namespace vardek {
 // Probes COM1 and then COM2 and sets DevicePort (0, 1 or 2; the last port that answered),
 // reporting the search through `reporter`.
 void FindDevice(ProgramState& state, Host& host, LinkReporter& reporter);
-// The interactive program's search, printed in the scrolling region.
-void FindDevice(ProgramState& state, Host& host);
 
 // One port of the search: reports the probe's start, probes COM`port` and, when the
 // device answers, reports it and sets DevicePort. True when it answered.

@@ -7,7 +7,6 @@
 
 #include "host/fatal_error.hpp"
 #include "link/line_value.hpp"
-#include "link/screen_reporter.hpp"
 #include "link/serial_port.hpp"
 #include "model/image_layout.hpp"
 
@@ -115,11 +114,6 @@ void ReadDeviceImage(ProgramState& state, Host& host, LinkReporter& reporter) {
     if (result != ReadoutResult::kChecksumRight) ++state.FailedTries;
   } while (state.ChecksumOk != -1 && state.FailedTries <= kMaxFailedTries);
   reporter.ReadoutEnds();
-}
-
-void ReadDeviceImage(ProgramState& state, Host& host) {
-  ScreenReporter reporter(host);
-  ReadDeviceImage(state, host, reporter);
 }
 
 void CompareImages(ProgramState& state) {

@@ -6,7 +6,6 @@
 #include <string_view>
 
 #include "host/pause.hpp"
-#include "link/screen_reporter.hpp"
 #include "link/serial_port.hpp"
 #include "link/write_command.hpp"
 #include "model/image_layout.hpp"
@@ -94,11 +93,6 @@ void UpdateDevice(ProgramState& state, Host& host, LinkReporter& reporter) {
     reporter.ByteDone(static_cast<int>(index), value, WriteConfirmed(state, host, reporter, index));
   }
   reporter.UpdateEnds();
-}
-
-void UpdateDevice(ProgramState& state, Host& host) {
-  ScreenReporter reporter(host);
-  UpdateDevice(state, host, reporter);
 }
 
 }  // namespace vardek

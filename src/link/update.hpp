@@ -11,7 +11,5 @@ namespace vardek {
 // No device fault ends the program: each counts as a missing acknowledgement. Leaves
 // the port open.
 void UpdateDevice(ProgramState& state, Host& host, LinkReporter& reporter);
-// The interactive program's update, reported on rows 20 to 22.
-void UpdateDevice(ProgramState& state, Host& host);
 
 }  // namespace vardek

@@ -1,5 +1,7 @@
 #include "model/item_reader.hpp"
 
+#include <optional>
+
 #include "host/fatal_error.hpp"
 #include "model/number_reader.hpp"
 #include "model/param_file.hpp"
@@ -35,24 +37,29 @@ void SkipSeparator(ByteSource& source) {
   }
 }
 
-std::int16_t ReadItem(ByteSource& source) {
+// The item's byte value; nothing when it does not start with a number (it reads as 0).
+std::optional<std::int16_t> ReadItem(ByteSource& source) {
   SkipBlanks(source);
   if (source.AtEnd()) throw FatalError("Input oltre la fine del file", kParameterFileName);
-  const std::int16_t value = ReduceToByte(ScanNumber(source).value_or(0.0f));
+  const std::optional<float> number = ScanNumber(source);
   // Whatever follows the number inside the item (letters, a second point, NUL bytes)
   // is not part of it.
   while (!EndsItem(source.Peek())) source.Advance();
   SkipSeparator(source);
-  return value;
+  if (!number) return std::nullopt;
+  return ReduceToByte(*number);
 }
 
 }  // namespace
 
-void ReadParameterItems(ByteSource& source, ParameterImage& image) {
-  for (std::size_t index = 0; !source.AtEnd(); ++index) {
-    const std::int16_t value = ReadItem(source);
-    if (index < image.size()) image[index] = value;
+ItemCount ReadParameterItems(ByteSource& source, ParameterImage& image) {
+  ItemCount count;
+  for (; !source.AtEnd(); ++count.items) {
+    const std::optional<std::int16_t> value = ReadItem(source);
+    if (value) ++count.numbers;
+    if (count.items < image.size()) image[count.items] = value.value_or(0);
   }
+  return count;
 }
 
 }  // namespace vardek

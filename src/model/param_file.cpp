@@ -3,7 +3,6 @@
 #include <cerrno>
 #include <string>
 
-#include "host/pause.hpp"
 #include "model/file_replace.hpp"
 #include "model/file_source.hpp"
 #include "model/image_codec.hpp"
@@ -11,15 +10,6 @@
 #include "model/item_reader.hpp"
 
 namespace vardek {
-namespace {
-
-constexpr int kReportRow = 20;
-constexpr std::string_view kSavingText = "                                Copia parametri su file ";
-// A failed save stands out from the progress line: bright white on red.
-constexpr int kFailureForeground = 15;
-constexpr int kFailureBackground = 4;
-
-}  // namespace
 
 std::string ParameterFileText(const ParameterImage& image) {
   std::string text;
@@ -48,27 +38,18 @@ std::string_view SaveFailureCause(int error) {
       return "cartella non trovata";
     case EIO:
       return "guasto del disco";
+    case ENXIO:
+      return "nessun lettore o periferica assente";
+    case ETIMEDOUT:
+      return "la destinazione non accetta dati";
+    case ELOOP:
+      return "troppi collegamenti simbolici";
     default:
       return "scrittura non riuscita";
   }
 }
 
-namespace {
-
-// The whole of the report row, so nothing of the progress line is left beside it.
-std::string FailureLine(int error) {
-  std::string line = "Errore: ";
-  line += SaveFailureCause(error);
-  line += " - ";
-  line += kParameterFileName;
-  line += " non salvato";
-  line.resize(TextScreen::kColumns, ' ');
-  return line;
-}
-
-}  // namespace
-
-void LoadParameterFile(ProgramState& state, Host& /*host*/) {
+void LoadParameterFile(ProgramState& state) {
   {
     FileSource file(kParameterFileName);
     ReadParameterItems(file, state.WorkingImage);
@@ -76,22 +57,8 @@ void LoadParameterFile(ProgramState& state, Host& /*host*/) {
   DecodeImage(state);
 }
 
-void SaveParameterFile(ProgramState& state, Host& host) {
-  TextScreen& screen = host.Screen();
-  screen.Locate(kReportRow, 1);
-  screen.SetColor(15, 0);
-  screen.Print(kSavingText);
-  screen.PrintLine(kParameterFileName);
-  const int error = ReplaceFile(kParameterFileName, ParameterFileText(state.WorkingImage));
-  if (error != 0) {
-    screen.Locate(kReportRow, 1);
-    screen.SetColor(kFailureForeground, kFailureBackground);
-    screen.Print(FailureLine(error));
-  }
-  Pause(host, 2);
-  screen.SetColor(7, 0);
-  screen.Locate(kReportRow, 1);
-  screen.PrintLine(std::string(TextScreen::kColumns, ' '));
+SaveResult SaveParameterFile(const ProgramState& state) {
+  return SaveResult{ReplaceFile(kParameterFileName, ParameterFileText(state.WorkingImage))};
 }
 
 }  // namespace vardek

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "app/driver.hpp"
+#include "device_eeprom.hpp"
 #include "host/sim/sim_host.hpp"
 #include "host/text_screen.hpp"
 #include "model/program_state.hpp"
@@ -95,12 +96,6 @@ inline std::vector<int> ReadParameterFile() {
 
 inline std::vector<int> ValuesOf(const Bytes& image) {
   return {image.begin(), image.end()};
-}
-
-inline SimDevice::Eeprom EepromOf(const Bytes& image) {
-  SimDevice::Eeprom eeprom{};
-  for (std::size_t i = 0; i < eeprom.size(); ++i) eeprom[i] = static_cast<std::uint8_t>(image[i]);
-  return eeprom;
 }
 
 // The simulated host, keeping the screen as it stood at the start of every wait: the

@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <map>
 #include <string>
 #include <vector>
 
@@ -14,7 +13,7 @@ namespace {
 using Action = CommandLine::Action;
 
 CommandLine Parse(std::vector<std::string_view> arguments) {
-  return ParseCommandLine(arguments);
+  return ParseCommandLine(ParseProgramArguments(arguments));
 }
 
 TEST(CommandLineParsing, ActionsAndPaths) {
@@ -35,6 +34,11 @@ TEST(CommandLineParsing, ActionsAndPaths) {
       {{"--version"}, Action::kVersion, {}, {}},
       {{"--version", "--help"}, Action::kHelp, {}, {}},
       {{"--com1", "/a", "--version"}, Action::kVersion, "/a", {}},
+      // The GNU forms.
+      {{"-h"}, Action::kHelp, {}, {}},
+      {{"-V"}, Action::kVersion, {}, {}},
+      {{"--com1=/dev/ttyS4"}, Action::kRun, "/dev/ttyS4", {}},
+      {{"--com2=/dev/ttyUSB0", "--vers"}, Action::kVersion, {}, "/dev/ttyUSB0"},
   };
   for (const auto& test : cases) {
     const CommandLine parsed = Parse(test.arguments);
@@ -46,44 +50,16 @@ TEST(CommandLineParsing, ActionsAndPaths) {
 
 TEST(CommandLineParsing, AnythingElseIsAUsageError) {
   const std::vector<std::vector<std::string_view>> cases = {
-      {"DEK.VAR"},           {"-h"},
-      {"--com3", "/a"},      {"--com1"},
-      {"--com2", ""},        {"--help", "--bogus"},
-      {"--com1=/dev/ttyS4"},
+      {"DEK.VAR"},           {"--com3", "/a"}, {"--com1"}, {"--com2", ""},   {"--com1="},
+      {"--help", "--bogus"}, {"--com", "/a"},  {"--json"}, {"--port", "/a"},
   };
   for (const auto& arguments : cases) {
     const CommandLine parsed = Parse(arguments);
     EXPECT_EQ(parsed.action, Action::kUsageError) << ::testing::PrintToString(arguments);
     EXPECT_FALSE(parsed.error.empty());
   }
-  EXPECT_EQ(Parse({"-x"}).error, "argomento non previsto: -x");
+  EXPECT_EQ(Parse({"-x"}).error, "opzione sconosciuta: -x");
   EXPECT_EQ(Parse({"--com1"}).error, "manca il percorso dopo --com1");
-}
-
-TEST(PortPathResolution, OptionThenEnvironmentThenDefault) {
-  const std::map<std::string, std::string> environment = {{"VARDEK_COM1", "/env/one"},
-                                                          {"VARDEK_COM2", "/env/two"}};
-  const auto from = [](const std::map<std::string, std::string>& variables) {
-    return [&variables](const char* name) -> const char* {
-      const auto found = variables.find(name);
-      return found == variables.end() ? nullptr : found->second.c_str();
-    };
-  };
-
-  PortPaths paths = ResolvePortPaths(Parse({}), from({}));
-  EXPECT_EQ(paths.com1, "/dev/ttyS0");
-  EXPECT_EQ(paths.com2, "/dev/ttyS1");
-
-  paths = ResolvePortPaths(Parse({}), from(environment));
-  EXPECT_EQ(paths.com1, "/env/one");
-  EXPECT_EQ(paths.com2, "/env/two");
-
-  paths = ResolvePortPaths(Parse({"--com2", "/opt/two"}), from(environment));
-  EXPECT_EQ(paths.com1, "/env/one");
-  EXPECT_EQ(paths.com2, "/opt/two");
-
-  const std::map<std::string, std::string> empty = {{"VARDEK_COM1", ""}};
-  EXPECT_EQ(ResolvePortPaths(Parse({}), from(empty)).com1, "/dev/ttyS0");
 }
 
 TEST(UsageText, NamesEveryOptionAndVariable) {

@@ -8,31 +8,10 @@ namespace vardek {
 namespace {
 
 CliParse Parse(std::vector<std::string_view> arguments) {
-  return ParseCliArguments(arguments);
+  return ParseCliRequest(ParseProgramArguments(arguments));
 }
 
-TEST(CommandOfArguments, FindsTheFirstOperandPastOptionValues) {
-  struct Case {
-    std::vector<std::string_view> arguments;
-    std::optional<CliCommand> command;
-  };
-  const std::vector<Case> cases = {
-      {{}, std::nullopt},
-      {{"--com1", "/dev/ttyUSB0"}, std::nullopt},
-      {{"read"}, CliCommand::kRead},
-      {{"--com1", "read", "diff"}, CliCommand::kDiff},  // "read" is the value of --com1
-      {{"--com1=read", "ports"}, CliCommand::kPorts},
-      {{"-q", "write"}, CliCommand::kWrite},
-      {{"-o", "show", "read"}, CliCommand::kRead},
-      {{"--", "set"}, CliCommand::kSet},
-      {{"DEK.VAR", "read"}, std::nullopt},  // the interactive program's usage error
-  };
-  for (const Case& c : cases) {
-    EXPECT_EQ(CommandOfArguments(c.arguments), c.command) << ::testing::PrintToString(c.arguments);
-  }
-}
-
-TEST(ParseCliArguments, TakesOptionsBeforeAndAfterTheCommand) {
+TEST(ParseCliRequest, TakesOptionsBeforeAndAfterTheCommand) {
   const CliParse parse = Parse({"--port", "/dev/ttyUSB0", "write", "rack.var", "--dry-run",
                                 "--log=w.log", "-q", "--wait", "2.5", "--json"});
   ASSERT_TRUE(parse.request) << parse.error;
@@ -44,9 +23,13 @@ TEST(ParseCliArguments, TakesOptionsBeforeAndAfterTheCommand) {
   EXPECT_TRUE(request.dry_run && request.quiet && request.json);
   EXPECT_FALSE(request.no_verify);
   EXPECT_EQ(request.wait_seconds, 2.5);
+  EXPECT_FALSE(request.trace);
+  const CliParse traced = Parse({"ports", "--probe", "--trace", "p.trace"});
+  ASSERT_TRUE(traced.request) << traced.error;
+  EXPECT_EQ(traced.request->trace, "p.trace");
 }
 
-TEST(ParseCliArguments, ReadsAFileAndAssignmentsForSet) {
+TEST(ParseCliRequest, ReadsAFileAndAssignmentsForSet) {
   const CliParse with_file = Parse({"set", "lab.var", "dtmf1=123", "--force", "centrale.freq=425"});
   ASSERT_TRUE(with_file.request) << with_file.error;
   EXPECT_EQ(with_file.request->file, "lab.var");
@@ -59,17 +42,34 @@ TEST(ParseCliArguments, ReadsAFileAndAssignmentsForSet) {
   EXPECT_EQ(without.request->assignments.front().second, "");
 }
 
-TEST(ParseCliArguments, DefaultsAndHelp) {
+TEST(ParseCliRequest, DiffTakesASecondFileInsteadOfTheDevice) {
+  const CliParse two = Parse({"diff", "a.var", "b.var", "--json"});
+  ASSERT_TRUE(two.request) << two.error;
+  EXPECT_EQ(two.request->file, "a.var");
+  EXPECT_EQ(two.request->other, "b.var");
+  const CliParse one = Parse({"diff", "a.var"});
+  ASSERT_TRUE(one.request) << one.error;
+  EXPECT_FALSE(one.request->other);
+}
+
+TEST(ParseCliRequest, DefaultsHelpAndVersion) {
   const CliParse read = Parse({"read"});
   ASSERT_TRUE(read.request);
   EXPECT_EQ(read.request->output, "-");
   EXPECT_EQ(read.request->file, "DEK.VAR");
-  const CliParse help = Parse({"set", "--help"});
-  ASSERT_TRUE(help.request) << help.error;
-  EXPECT_TRUE(help.request->help);
+  // With --help or --version the operands do not matter.
+  for (const auto& arguments : std::vector<std::vector<std::string_view>>{
+           {"set", "--help"}, {"set", "-h"}, {"read", "extra", "-h"}, {"-h", "ports"}}) {
+    const CliParse help = Parse(arguments);
+    ASSERT_TRUE(help.request) << help.error;
+    EXPECT_TRUE(help.request->help) << ::testing::PrintToString(arguments);
+  }
+  const CliParse version = Parse({"show", "-V"});
+  ASSERT_TRUE(version.request) << version.error;
+  EXPECT_TRUE(version.request->version);
 }
 
-TEST(ParseCliArguments, RefusesWhatTheCommandDoesNotTake) {
+TEST(ParseCliRequest, RefusesWhatTheCommandDoesNotTake) {
   const std::vector<std::vector<std::string_view>> cases = {
       {"read", "--bogus"},
       {"read", "-z"},
@@ -89,10 +89,17 @@ TEST(ParseCliArguments, RefusesWhatTheCommandDoesNotTake) {
       {"read", "more"},
       {"ports", "more"},
       {"show", "a", "b"},
+      {"diff", "a", "b", "c"},
+      {"diff", "a", "b", "--port", "/dev/ttyS0"},
+      {"diff", "a", "b", "--wait", "1"},
+      {"diff", "a", "b", "--trace", "t.log"},
+      {"show", "--trace", "t.log"},
+      {"read", "--trace="},
       {"set"},
       {"set", "file-only"},
       {"set", "=1"},
       {"set", "a=1", "b"},
+      {"set", "--help", "--bogus"},
       {"frobnicate"},
   };
   for (const auto& arguments : cases) {
@@ -102,14 +109,17 @@ TEST(ParseCliArguments, RefusesWhatTheCommandDoesNotTake) {
   }
 }
 
-TEST(ParseCliArguments, NamesTheOptionAsGiven) {
+TEST(ParseCliRequest, NamesTheOptionAsGiven) {
   const std::vector<std::pair<std::vector<std::string_view>, std::string>> cases = {
       {{"read", "--bogus"}, "opzione sconosciuta: --bogus"},
       {{"read", "-z"}, "opzione sconosciuta: -z"},
       {{"show", "--json=yes"}, "l'opzione --json non prende valori"},
-      {{"read", "-o"}, "manca il valore dopo -o"},
-      {{"read", "--log"}, "manca il valore dopo --log"},
+      {{"read", "-o"}, "manca il file dopo -o"},
+      {{"write", "--log"}, "manca il file del registro dopo --log"},
       {{"diff", "-q"}, "l'opzione -q non vale per il comando diff"},
+      {{"diff", "--qu"}, "l'opzione --quiet non vale per il comando diff"},
+      {{"read", "--wait", "soon"}, "secondi non validi dopo --wait: soon"},
+      {{"set", "dtmf1"}, "manca NOME=VALORE"},
   };
   for (const auto& [arguments, error] : cases) {
     EXPECT_EQ(Parse(arguments).error, error) << ::testing::PrintToString(arguments);

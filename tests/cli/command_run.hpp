@@ -1,7 +1,5 @@
 #pragma once
 
-#include <stdio.h>
-
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
@@ -12,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "captured_stream.hpp"
 #include "cli/cli_main.hpp"
 #include "cli/cli_options.hpp"
 #include "host/sim/sim_host.hpp"
@@ -42,29 +41,6 @@ inline ParameterImage ImageOf(const SimDevice::Eeprom& eeprom) {
   return image;
 }
 
-// A stream in memory for a command's stdout or stderr.
-class CapturedStream {
- public:
-  CapturedStream() : file_(open_memstream(&data_, &size_)) {}
-  ~CapturedStream() {
-    std::fclose(file_);
-    std::free(data_);
-  }
-  CapturedStream(const CapturedStream&) = delete;
-  CapturedStream& operator=(const CapturedStream&) = delete;
-
-  std::FILE* File() { return file_; }
-  std::string Text() {
-    std::fflush(file_);
-    return std::string(data_, size_);
-  }
-
- private:
-  char* data_ = nullptr;
-  std::size_t size_ = 0;
-  std::FILE* file_;
-};
-
 // What a command came to.
 struct CommandResult {
   int status = -1;
@@ -92,7 +68,7 @@ class DeviceCommandTest : public InTempFolder {
 
   CommandResult Run(const std::vector<std::string>& arguments) {
     const std::vector<std::string_view> views(arguments.begin(), arguments.end());
-    const CliParse parse = ParseCliArguments(views);
+    const CliParse parse = ParseCliRequest(ParseProgramArguments(views));
     if (!parse.request) return CommandResult{2, "", parse.error};
     CapturedStream out;
     CapturedStream err;
@@ -110,9 +86,8 @@ class DeviceCommandTest : public InTempFolder {
                  std::chrono::duration_cast<std::chrono::system_clock::duration>(host.Now());
         },
         roots,
-        out.File(),
-        err.File(),
-        false,
+        out.Stream(),
+        ProgressSink{err.Stream(), {}, false, false},
     };
     const int status = RunDeviceCommand(*parse.request, environment);
     return CommandResult{status, out.Text(), err.Text()};

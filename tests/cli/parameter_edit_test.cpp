@@ -117,5 +117,28 @@ TEST(WithAssignments, ChangesOnlyTheBytesOfTheFieldsSet) {
   for (std::size_t i = 0; i < 64; ++i) EXPECT_EQ(result[i], expected[i]) << "index " << i;
 }
 
+TEST(WithAssignments, SettingADtmfStringWritesEveryByteOfItsArea) {
+  struct Area {
+    const char* name;
+    std::size_t begin;
+    std::size_t end;  // past the end mark
+  };
+  for (const Area area : {Area{"dtmf1", 26, 46}, Area{"dtmf2", 46, 64}}) {
+    ParameterImage image{};
+    image.fill(7);  // no byte of a DTMF area holds 7 once the string is set
+    const ParameterImage set = WithAssignments(image, {{area.name, "12"}});
+    EXPECT_EQ(set[area.begin], 1) << area.name;
+    EXPECT_EQ(set[area.begin + 1], 2) << area.name;
+    for (std::size_t index = area.begin + 2; index < area.end; ++index) {
+      EXPECT_EQ(set[index], 255) << area.name << " index " << index;
+    }
+    for (std::size_t index = 0; index < 64; ++index) {
+      if (index < area.begin || index >= area.end) {
+        EXPECT_EQ(set[index], 7) << index;
+      }
+    }
+  }
+}
+
 }  // namespace
 }  // namespace vardek

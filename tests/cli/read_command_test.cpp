@@ -110,7 +110,8 @@ INSTANTIATE_TEST_SUITE_P(
         BadReadoutCase{"AReceiveErrorInTheMiddleOfALine",
                        [](SimDeviceOptions& options) { options.readout_error_at = 10; },
                        "Richiesta dati Eeprom, tentativo 1",
-                       "lettura dell'Eeprom non riuscita: Errore di I/O su periferica: COM1", 1}),
+                       "lettura dell'Eeprom non riuscita: Errore di I/O su periferica: /sim/ttyV0",
+                       1}),
     test_names::CaseName<BadReadoutCase>);
 
 TEST_F(DeviceCommandTest, LineNoiseNeverBecomesABackup) {

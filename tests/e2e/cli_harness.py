@@ -47,10 +47,18 @@ def cli_env(extra=None):
     return env
 
 
-def start(scratch, args, env=None, stdin=subprocess.DEVNULL):
+def with_lock_folder(folder):
+    """The command prefix that runs vardek in a mount namespace of its own where `folder`
+    stands in for /run/lock (and so for /var/lock, its link on Debian): a test's lock
+    files never reach the machine's lock folder. Needs root, as mounting does."""
+    return ["unshare", "--mount", "--propagation", "private", "sh", "-c",
+            'mount --bind "$0" /run/lock && exec "$@"', folder]
+
+
+def start(scratch, args, env=None, stdin=subprocess.DEVNULL, prefix=()):
     """vardek ARGS started in the scratch folder; the caller waits for it."""
     return subprocess.Popen(
-        [harness.VARDEK] + list(args), cwd=scratch.path, env=cli_env(env),
+        list(prefix) + [harness.VARDEK] + list(args), cwd=scratch.path, env=cli_env(env),
         stdin=stdin, stdout=subprocess.PIPE, stderr=subprocess.PIPE,
         start_new_session=True)
 
@@ -84,10 +92,10 @@ def log_lines(path):
 
 
 class CliCase(harness.Case):
-    def vardek(self, *args, env=None, timeout=RUN_SECONDS, stdin=subprocess.DEVNULL):
+    def vardek(self, *args, env=None, timeout=RUN_SECONDS, stdin=subprocess.DEVNULL, prefix=()):
         cpu_before = children_cpu_seconds()
         started = time.monotonic()
-        return finish(start(self.scratch, args, env, stdin), started, timeout, cpu_before)
+        return finish(start(self.scratch, args, env, stdin, prefix), started, timeout, cpu_before)
 
     def start_vardek(self, *args, env=None):
         return start(self.scratch, args, env), time.monotonic()

@@ -1,4 +1,11 @@
-"""vardek show and vardek set: the parameters of a file, no device."""
+"""vardek show, vardek set and vardek diff of two files: the parameters of files, no
+device."""
+
+import os
+import shutil
+import subprocess
+
+import os
 
 import cli_harness
 import harness
@@ -93,10 +100,150 @@ class SetTest(cli_harness.CliCase):
         self.assertIn("dtmf1 (Composizione Num.1) accetta al massimo 19 caratteri tra "
                       "1234567890*#ABCD", result.stderr)
 
+    def test_a_file_is_saved_by_what_it_is(self):
+        """A chain of links leads to the file saved, and stays; a file with no write bit
+        for anyone is refused, also for root."""
+        scratch = self.scratch
+
+        def chain():
+            os.mkdir(scratch.file("shared"))
+            scratch.write("shared/plant.var", self.original)
+            os.symlink("plant.var", scratch.file("shared/current.var"))
+            os.symlink(scratch.file("shared/current.var"), scratch.file("linked.var"))
+            return "linked.var", "shared/plant.var"
+
+        def read_only():
+            scratch.write("kept.var", self.original)
+            os.chmod(scratch.file("kept.var"), 0o444)
+            return "kept.var", "kept.var"
+
+        cases = [
+            ("a chain of links", chain, 0, ""),
+            ("no write bit for anyone", read_only, 1,
+             "vardek: permesso negato - kept.var non salvato\n"),
+        ]
+        for name, make, status, stderr in cases:
+            with self.subTest(name):
+                given, saved = make()
+                result = self.vardek("set", given, "centrale.freq=440")
+                self.assertEqual((result.status, result.stderr), (status, stderr), result)
+                saved_text = harness.read_file(scratch.file(saved))
+                if status != 0:
+                    self.assertEqual(saved_text, self.original, "the file is left untouched")
+                    continue
+                values = harness.parse_param_file(saved_text)
+                self.assertEqual(values[4:6], [440 & 0xFF, 440 >> 8])
+                self.assertTrue(os.path.islink(scratch.file("linked.var")))
+                self.assertTrue(os.path.islink(scratch.file("shared/current.var")))
+
     def test_a_missing_file_is_a_failure(self):
         result = self.vardek("set", "missing.var", "centrale.toff1=100")
         self.assertEqual(result.status, 1, result)
         self.assertIsNone(harness.read_file(self.scratch.file("missing.var")))
+
+    def test_a_name_given_twice_is_refused_and_the_file_kept(self):
+        for args in (["dtmf1=1", "dtmf1=2"], ["centrale.freq=425", "dtmf2=", "centrale.freq=425"]):
+            with self.subTest(args=args):
+                result = self.vardek("set", *args)
+                self.assertEqual(result.status, 2, result)
+                self.assertIn("campo indicato piu' volte: " + args[0].split("=")[0],
+                              result.stderr)
+                self.assertEqual(self.dek_var(), self.original)
+
+
+class FileMessagesTest(cli_harness.CliCase):
+    def test_a_message_names_the_file_given_with_its_controls_escaped(self):
+        self.write_dek_var(format_param_file(SAMPLE_IMAGE))
+        # The reader meets the end of the file in the blanks before an item.
+        self.scratch.write("lab.var", b"1\r\n2\r\n  ")
+        result = self.vardek("show", "lab.var")
+        self.assertEqual(result.status, 1, result)
+        self.assertEqual(result.stderr, "vardek: Input oltre la fine del file: lab.var\n")
+        result = self.vardek("show", "\x1b]0;owned\x07\x1b[2J.var")
+        self.assertEqual(result.status, 1, result)
+        self.assertIn(": \\033]0;owned\\x07\\033[2J.var (", result.stderr)
+        self.assertNotIn("\x1b", result.stderr)
+
+    def test_a_file_without_64_numbers_is_shown_with_one_warning(self):
+        cases = [
+            ("empty", b"", "ne contiene 0"),
+            ("cut short", format_param_file(SAMPLE_IMAGE[:40]), "ne contiene 40"),
+            ("a word among them", format_param_file(SAMPLE_IMAGE[:63]) + b"x\r\n",
+             "ne contiene 63 e un elemento che non e' un numero"),
+        ]
+        for name, data, count in cases:
+            with self.subTest(name):
+                self.scratch.write("short.var", data)
+                for args in (["show", "short.var"], ["diff", "short.var", "short.var"]):
+                    result = self.vardek(*args)
+                    self.assertEqual(result.status, 0, result)
+                    self.assertEqual(result.stderr,
+                                     "vardek: attenzione: short.var non contiene esattamente 64 "
+                                     "numeri: %s\n" % count * (len(args) - 1))
+
+
+def changed(image, index, value):
+    image = list(image)
+    image[index] = value
+    return image
+
+
+class FileDiffTest(cli_harness.CliCase):
+    def setUp(self):
+        super().setUp()
+        self.scratch.write("a.var", format_param_file(SAMPLE_IMAGE))
+        self.scratch.write("b.var", format_param_file(changed(changed(SAMPLE_IMAGE, 4, 44), 40, 9)))
+
+    def test_compares_two_files_as_diff_compares_the_device(self):
+        result = self.vardek("diff", "a.var", "b.var")
+        self.assertEqual((result.status, result.stdout, result.stderr),
+                         (3, b"4 169 44 centrale.freq\n40 255 9 dtmf1\n", ""), result)
+        result = self.vardek("diff", "--json", "a.var", "b.var")
+        self.assertEqual(result.status, 3, result)
+        self.assertEqual(result.json(), {
+            "file": "a.var", "other": "b.var", "equal": False,
+            "differences": [
+                {"index": 4, "file": 169, "device": 44, "field": "centrale.freq"},
+                {"index": 40, "file": 255, "device": 9, "field": "dtmf1"},
+            ]})
+        self.scratch.write("same.var", harness.lenient_param_file(SAMPLE_IMAGE))
+        result = self.vardek("diff", "a.var", "same.var")
+        self.assertEqual((result.status, result.stdout), (0, b""), result)
+
+    def test_port_options_and_a_missing_file_are_refused(self):
+        for args, status in ((["--port", "/dev/null"], 2), (["--wait", "1"], 2), (["--com1", "x"], 2)):
+            with self.subTest(args=args):
+                result = self.vardek("diff", "a.var", "b.var", *args)
+                self.assertEqual((result.status, result.stdout), (status, b""), result)
+        result = self.vardek("diff", "a.var", "missing.var")
+        self.assertEqual((result.status, result.stdout), (1, b""), result)
+        self.assertIn("missing.var", result.stderr)
+
+    def test_git_diff_of_a_parameter_file_through_show(self):
+        """The set-up the README gives: a diff driver whose textconv is vardek show."""
+        git = shutil.which("git")
+        self.assertIsNotNone(git, "git is needed for the diff driver")
+        env = dict(cli_harness.cli_env(), HOME=self.scratch.path, GIT_CONFIG_NOSYSTEM="1",
+                   GIT_AUTHOR_NAME="t", GIT_AUTHOR_EMAIL="t@example.invalid",
+                   GIT_COMMITTER_NAME="t", GIT_COMMITTER_EMAIL="t@example.invalid",
+                   PATH=os.path.dirname(harness.VARDEK) + os.pathsep + os.environ["PATH"])
+
+        def run(*args):
+            return subprocess.run([git, "-C", self.scratch.path] + list(args), env=env,
+                                  capture_output=True, check=True, timeout=60).stdout
+
+        run("init", "-q")
+        self.scratch.write(".gitattributes", b"*.var diff=vardek\n")
+        run("config", "diff.vardek.textconv", "vardek show")
+        run("add", "a.var", ".gitattributes")
+        run("commit", "-q", "-m", "parameters")
+        self.assertEqual(self.vardek("set", "a.var", "centrale.freq=440").status, 0)
+        shown = run("diff", "a.var").decode()
+        self.assertIn("\n-centrale.freq\tFrequenza Tono di centrale\t425\tHz.\t200-900\n", shown)
+        self.assertIn("\n+centrale.freq\tFrequenza Tono di centrale\t440\tHz.\t200-900\n", shown)
+        self.assertEqual(sum(line.startswith(("-c", "+c", "-d", "+d", "-l", "+l", "-o", "+o",
+                                              "-a", "+a")) for line in shown.splitlines()), 2,
+                         shown)
 
 
 if __name__ == "__main__":

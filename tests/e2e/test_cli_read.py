@@ -4,6 +4,7 @@ vardek-sim, with no terminal at all."""
 import fcntl
 import os
 import pty
+import stat
 import subprocess
 import time
 
@@ -99,6 +100,101 @@ class ReadTest(cli_harness.CliCase):
                 self.assertEqual(cli_harness.sim_requests(sim, b"Y"), requests)
                 sim.stop()
 
+    def test_output_is_saved_by_what_it_names(self):
+        """-o treats its target as cp would: a link's file is replaced and the link stays;
+        a FIFO, a device or a descriptor is written where it is and stays what it is."""
+        image = format_param_file(SAMPLE_IMAGE)
+        scratch = self.scratch
+        nobody = 65534
+
+        def chain():
+            os.mkdir(scratch.file("shared"))
+            scratch.write("shared/plant.var", b"5\r\n")
+            os.chmod(scratch.file("shared/plant.var"), 0o640)
+            os.symlink("plant.var", scratch.file("shared/current.var"))
+            os.symlink(scratch.file("shared/current.var"), scratch.file("middle.var"))
+            os.symlink("middle.var", scratch.file("out.var"))
+            return "out.var"
+
+        def chain_kept(result):
+            for link in ("out.var", "middle.var", "shared/current.var"):
+                self.assertTrue(os.path.islink(scratch.file(link)), link)
+            self.assertEqual(harness.read_file(scratch.file("shared/plant.var")), image)
+            self.assertEqual(os.stat(scratch.file("shared/plant.var")).st_mode & 0o7777, 0o640)
+            self.assertEqual(sorted(os.listdir(scratch.file("shared"))),
+                             ["current.var", "plant.var"])
+
+        def fifo():
+            os.mkfifo(scratch.file("out.fifo"))
+            return "out.fifo"
+
+        def fifo_kept(result):
+            self.assertTrue(stat.S_ISFIFO(os.lstat(scratch.file("out.fifo")).st_mode))
+
+        def read_fifo():
+            os.mkfifo(scratch.file("read.fifo"))
+            self.reader = os.open(scratch.file("read.fifo"), os.O_RDONLY | os.O_NONBLOCK)
+            return "read.fifo"
+
+        def fifo_read(result):
+            self.assertTrue(stat.S_ISFIFO(os.lstat(scratch.file("read.fifo")).st_mode))
+            self.assertEqual(os.read(self.reader, 4096), image)
+            os.close(self.reader)
+
+        def null_device():
+            os.mknod(scratch.file("null"), 0o666 | stat.S_IFCHR, os.makedev(1, 3))
+            return "null"
+
+        def device_kept(result):
+            status = os.lstat(scratch.file("null"))
+            self.assertTrue(stat.S_ISCHR(status.st_mode))
+            self.assertEqual(status.st_rdev, os.makedev(1, 3))
+
+        def read_only():
+            scratch.write("kept.var", b"5\r\n")
+            os.chmod(scratch.file("kept.var"), 0o444)
+            return "kept.var"
+
+        def read_only_kept(result):
+            self.assertEqual(harness.read_file(scratch.file("kept.var")), b"5\r\n")
+
+        def nobodys():
+            scratch.write("theirs.var", b"5\r\n")
+            os.chown(scratch.file("theirs.var"), nobody, nobody)
+            return "theirs.var"
+
+        def owner_kept(result):
+            status = os.stat(scratch.file("theirs.var"))
+            self.assertEqual((status.st_uid, status.st_gid), (nobody, nobody))
+            self.assertEqual(harness.read_file(scratch.file("theirs.var")), image)
+
+        def to_stdout(result):
+            self.assertEqual(result.stdout, image)
+
+        root = os.geteuid() == 0
+        cases = [
+            ("a chain of links", chain, 0, None, chain_kept, True),
+            ("a FIFO without a reader", fifo, 1, "nessun lettore", fifo_kept, True),
+            ("a FIFO with a reader", read_fifo, 0, None, fifo_read, True),
+            ("a character device", null_device, 0, None, device_kept, root),
+            ("the link of the descriptor of stdout", lambda: "/proc/self/fd/1", 0, None,
+             to_stdout, True),
+            ("no write bit for anyone, also for root", read_only, 1,
+             "permesso negato - kept.var non salvato", read_only_kept, True),
+            ("another user's file saved by root", nobodys, 0, None, owner_kept, root),
+        ]
+        sim = self.simulator(SAMPLE_IMAGE)
+        for name, make, status, message, check, runs in cases:
+            with self.subTest(name):
+                if not runs:
+                    self.skipTest("making a device node or giving a file away needs root")
+                result = self.vardek("-q", "read", "-o", make(), "--port", sim.link)
+                self.assertEqual(result.status, status, result)
+                if message:
+                    self.assertIn(message, result.stderr)
+                self.assertLess(result.seconds, 5, "nothing waits for a reader")
+                check(result)
+
     def test_searches_com1_and_com2_as_the_interactive_program(self):
         sim = self.simulator(SAMPLE_IMAGE)
         result = self.vardek("read", env={"VARDEK_COM2": sim.link})
@@ -123,15 +219,17 @@ class ReadTest(cli_harness.CliCase):
         self.assertEqual(harness.sim_log_traffic(sim.log()), [], "nothing sent")
 
     def test_a_live_uucp_lock_refuses_the_port_and_a_stale_one_does_not(self):
+        if os.geteuid() != 0:
+            self.skipTest("a lock folder of the test's own needs a mount namespace: run as root")
         sim = self.simulator(SAMPLE_IMAGE)
         device = os.path.realpath(sim.link)
-        lock = "/run/lock/LCK.." + device[len("/dev/"):].replace("/", "_")
-        if not os.access("/run/lock", os.W_OK):
-            self.skipTest("/run/lock is not writable here")
-        self.addCleanup(lambda: os.path.exists(lock) and os.remove(lock))
+        folder = self.scratch.file("lock")
+        os.mkdir(folder)
+        lock = os.path.join(folder, "LCK.." + device[len("/dev/"):].replace("/", "_"))
+        locked = cli_harness.with_lock_folder(folder)
         with open(lock, "w") as f:
             f.write("%10d\n" % os.getpid())
-        result = self.vardek("read", "--port", sim.link)
+        result = self.vardek("read", "--port", sim.link, prefix=locked)
         self.assertEqual(result.status, 1, result)
         self.assertIn("file di blocco del processo %d" % os.getpid(), result.stderr)
         self.assertEqual(harness.sim_log_traffic(sim.log()), [], "nothing sent")
@@ -142,18 +240,22 @@ class ReadTest(cli_harness.CliCase):
         os.waitpid(child, 0)
         with open(lock, "w") as f:
             f.write("%10d\n" % child)
-        result = self.vardek("read", "--port", sim.link)
+        result = self.vardek("read", "--port", sim.link, prefix=locked)
         self.assertEqual(result.status, 0, result)
         self.assertTrue(os.path.exists(lock), "another program's lock file is left alone")
 
     def test_waits_for_the_port_to_appear(self):
-        link = self.scratch.file("sim.link")
-        process, started = self.start_vardek("read", "--port", link, "--wait", "20")
-        time.sleep(0.5)
-        self.simulator(SAMPLE_IMAGE)
-        result = cli_harness.finish(process, started)
-        self.assertEqual(result.status, 0, result)
-        self.assertEqual(result.stdout, format_param_file(SAMPLE_IMAGE))
+        # A wait longer than the clock can hold (1e10 s) waits without end, as any other.
+        for wait in ("20", "1e10"):
+            with self.subTest(wait=wait):
+                name = "sim-" + wait
+                link = self.scratch.file(name + ".link")
+                process, started = self.start_vardek("read", "--port", link, "--wait", wait)
+                time.sleep(0.5)
+                self.simulator(SAMPLE_IMAGE, name=name)
+                result = cli_harness.finish(process, started)
+                self.assertEqual(result.status, 0, result)
+                self.assertEqual(result.stdout, format_param_file(SAMPLE_IMAGE))
 
         result = self.vardek("read", "--port", "/nonexistent/never", "--wait", "3")
         self.assertEqual(result.status, 1, result)

@@ -1,6 +1,9 @@
 """The command line of the command-line mode: usage errors, help, and vardek ports."""
 
+import fcntl
 import os
+import subprocess
+import sys
 import termios
 
 import cli_harness
@@ -16,7 +19,10 @@ class UsageTest(cli_harness.CliCase):
             ["show", "--port", "/dev/null"],
             ["ports", "--dry-run"],
             ["read", "extra"],
-            ["diff", "a.var", "b.var"],
+            ["diff", "a.var", "b.var", "c.var"],
+            ["read", "--p", "/dev/null"],
+            ["--json"],
+            ["raed"],
             ["set"],
             ["set", "DEK.VAR"],
             ["write", "--log"],
@@ -30,6 +36,56 @@ class UsageTest(cli_harness.CliCase):
                 self.assertEqual(result.stdout, b"")
                 self.assertTrue(result.stderr.startswith("vardek: "), result.stderr)
                 self.assertIn("--help", result.stderr)
+
+    def test_the_hint_names_the_command(self):
+        cases = [
+            (["read", "--bogus"], "opzione sconosciuta: --bogus", "vardek read --help"),
+            (["-z", "write"], "opzione sconosciuta: -z", "vardek write --help"),
+            (["show", "-q"], "l'opzione -q non vale per il comando show", "vardek show --help"),
+            (["--co", "/dev/null"], "opzione ambigua: --co (puo' essere --com1, --com2)",
+             "vardek --help"),
+            (["raed"], "comando sconosciuto: raed", "vardek --help"),
+        ]
+        for args, message, hint in cases:
+            with self.subTest(args=args):
+                result = self.vardek(*args)
+                self.assertEqual(result.status, 2, result)
+                self.assertEqual(result.stderr.splitlines(),
+                                 ["vardek: " + message, 'Usare "%s" per %s' % (
+                                     hint, "l'uso del comando." if " " in hint[7:]
+                                     else "l'elenco delle opzioni.")])
+
+    def test_gnu_forms_in_both_modes(self):
+        self.scratch.write("rack.var", harness.format_param_file(SAMPLE_IMAGE))
+        version = self.vardek("--version").stdout
+        self.assertTrue(version.startswith(b"vardek "), version)
+        for args in (["-V"], ["read", "-V"], ["ports", "--vers"], ["--com1=/dev/null", "-V"],
+                     ["--com1=/dev/null", "--com2", "/dev/null", "--version"]):
+            with self.subTest(args=args):
+                result = self.vardek(*args)
+                self.assertEqual((result.status, result.stdout, result.stderr), (0, version, ""))
+        usage = self.vardek("show", "--help").stdout
+        for args in (["show", "-h"], ["-h", "show"], ["show", "--he"], ["show", "-h", "a", "b"]):
+            with self.subTest(args=args):
+                self.assertEqual(self.vardek(*args).stdout, usage)
+        self.assertTrue(self.vardek("-h").stdout.startswith(b"Uso: vardek [--com1"))
+        # Grouped short options with the value after them, long prefixes, --opt=value.
+        for args in (["read", "-qo", "out.var", "--port=/nonexistent/x"],
+                     ["read", "-qoout.var", "--po", "/nonexistent/x"],
+                     ["read", "--out=out.var", "--qui", "--port", "/nonexistent/x"]):
+            with self.subTest(args=args):
+                result = self.vardek(*args)
+                self.assertEqual(result.status, 1, result)
+                self.assertEqual(result.stderr, "vardek: nessun VARDEK trovato: /nonexistent/x: "
+                                 "periferica non disponibile (porta inesistente)\n", "quiet")
+
+    def test_a_port_message_names_the_path_beside_its_com_name(self):
+        result = self.vardek("read", "--com1", "/nonexistent/\x1b[2Jone", "--com2",
+                             "/nonexistent/two")
+        self.assertEqual(result.status, 1, result)
+        self.assertIn("COM1 (/nonexistent/\\033[2Jone): periferica non disponibile", result.stderr)
+        self.assertIn("COM2 (/nonexistent/two): periferica non disponibile", result.stderr)
+        self.assertNotIn("\x1b", result.stderr)
 
     def test_each_command_has_its_usage(self):
         for command in ("read", "diff", "write", "show", "set", "ports"):
@@ -68,6 +124,42 @@ class PortsTest(cli_harness.CliCase):
         self.assertEqual((ports[sim.link]["com1"], ports[sim.link]["vardek"]), (True, True))
         self.assertEqual((ports[silent.link]["com2"], ports[silent.link]["vardek"]), (True, False))
         self.assertEqual(cli_harness.sim_requests(sim, b"X"), 1)
+
+    def test_probe_marks_each_port_and_never_probes_one_in_use(self):
+        def answering(sim):
+            return []
+
+        def held_by_another_program(sim):
+            holder = os.open(sim.link, os.O_RDWR | os.O_NOCTTY | os.O_NONBLOCK)
+            self.addCleanup(os.close, holder)
+            fcntl.flock(holder, fcntl.LOCK_EX | fcntl.LOCK_NB)
+
+        def a_terminal_session(sim):
+            # A process of its own session opens the port: it becomes its terminal.
+            session = subprocess.Popen(
+                [sys.executable, "-c", "import os, sys; os.open(sys.argv[1], os.O_RDWR); "
+                 "print('ready', flush=True); sys.stdin.read()", sim.link],
+                stdin=subprocess.PIPE, stdout=subprocess.PIPE, start_new_session=True)
+            self.addCleanup(session.wait)
+            self.addCleanup(session.stdout.close)
+            self.addCleanup(session.stdin.close)
+            self.assertEqual(session.stdout.readline(), b"ready\n")
+
+        cases = [
+            ("answering", [], answering, "COM1,vardek", 1),
+            ("silent", ["--silent"], answering, "COM1,no-answer", 1),
+            ("held by another program", [], held_by_another_program, "COM1,in-use", 0),
+            ("another session's terminal", [], a_terminal_session, "COM1,in-use", 0),
+        ]
+        for name, sim_args, use, marks, probes in cases:
+            with self.subTest(name):
+                sim = self.simulator(SAMPLE_IMAGE, sim_args, name=name.replace(" ", "-"))
+                use(sim)
+                result = self.vardek("ports", "--probe", "--com1", sim.link)
+                self.assertEqual(result.status, 0, result)
+                lines = [line.split("\t") for line in result.stdout.decode().splitlines()]
+                self.assertIn([sim.link, os.path.realpath(sim.link), marks], lines)
+                self.assertEqual(cli_harness.sim_requests(sim, b"X"), probes)
 
     def test_probe_leaves_a_port_that_does_not_open_alone(self):
         # The program's own terminal is refused by the serial line; the probe goes on.

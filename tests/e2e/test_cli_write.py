@@ -3,6 +3,7 @@ acknowledgements, the verify, the log, and the faults of a device."""
 
 import os
 import signal
+import stat
 import time
 
 import cli_harness
@@ -88,6 +89,30 @@ class WriteTest(cli_harness.CliCase):
         self.assertEqual((result.status, result.stdout), (0, b""), result)
         self.assertEqual(log_lines(self.log)[-1], [sim.link, "verify", "match"])
         self.assertEqual(len(log_lines(self.log)), 5)
+
+    def test_a_file_without_exactly_64_numbers_is_never_sent(self):
+        sim = self.simulator(device_image())
+        cases = [
+            ("empty", b"", "ne contiene 0"),
+            ("cut short", format_param_file(SAMPLE_IMAGE[:63]), "ne contiene 63"),
+            ("one too many", format_param_file(SAMPLE_IMAGE + [0]), "ne contiene 65"),
+        ]
+        for name, data, count in cases:
+            with self.subTest(name):
+                self.scratch.write("rack.var", data)
+                result = self.vardek("write", "rack.var", "--port", sim.link)
+                self.assertEqual((result.status, result.stdout), (1, b""), result)
+                self.assertEqual(result.stderr,
+                                 "vardek: rack.var non contiene esattamente 64 numeri: %s "
+                                 "(--force per inviarlo comunque)\n" % count)
+        self.assertEqual(harness.sim_log_traffic(sim.log()), [], "the device was not touched")
+
+        # With --force the file is sent as read (the missing index as 0), with a warning.
+        self.scratch.write("rack.var", format_param_file(SAMPLE_IMAGE[:63]))
+        result = self.vardek("write", "rack.var", "--force", "-q", "--port", sim.link)
+        self.assertEqual(result.status, 0, result)
+        self.assertIn("attenzione: rack.var non contiene esattamente 64 numeri", result.stderr)
+        self.assertEqual(sim.eeprom(), SAMPLE_IMAGE[:63] + [0])
 
     def test_dry_run_sends_no_write_command(self):
         sim = self.simulator(device_image())
@@ -193,11 +218,36 @@ class WriteTest(cli_harness.CliCase):
         self.assertIn("indici confermati: 3 30 63", result.stderr)
 
     def test_a_log_that_cannot_be_opened_stops_the_run_before_anything_is_sent(self):
+        fifo = self.scratch.file("log.fifo")
+        os.mkfifo(fifo)
+        cases = [
+            ("a folder", self.scratch.path, "Is a directory"),
+            # Opening a FIFO without a reader would wait for one for ever.
+            ("a FIFO without a reader", fifo, "No such device or address"),
+        ]
         sim = self.simulator(device_image())
-        result = self.vardek("write", "--log", self.scratch.path, "--port", sim.link)
-        self.assertEqual((result.status, result.stdout), (1, b""), result)
-        self.assertEqual(harness.sim_log_traffic(sim.log()), [])
+        for name, log, cause in cases:
+            with self.subTest(name):
+                result = self.vardek("write", "--log", log, "--port", sim.link)
+                self.assertEqual((result.status, result.stdout), (1, b""), result)
+                self.assertIn("registro non apribile: %s (%s)" % (log, cause), result.stderr)
+                self.assertEqual(harness.sim_log_traffic(sim.log()), [])
 
+    def test_a_log_line_that_cannot_be_written_stops_the_update_and_fails_it(self):
+        if os.geteuid() != 0:
+            self.skipTest("making a device node (mknod) needs root")
+        # The full device (1:7), made in the scratch folder: every write fails with ENOSPC.
+        full = self.scratch.file("full")
+        os.mknod(full, 0o666 | stat.S_IFCHR, os.makedev(1, 7))
+        sim = self.simulator(device_image())
+        result = self.vardek("write", "--log", full, "--port", sim.link)
+        self.assertEqual(result.status, 4, result)
+        self.assertEqual(result.stderr.count("registro non scritto: %s (No space left on device)"
+                                             % full), 1, result)
+        self.assertEqual(harness.sim_log_writes(sim.log()), [(3, SAMPLE_IMAGE[3])],
+                         "the update stops after the byte that could not be recorded")
+        self.assertIn("non inviati gli indici: 30 63", result.stderr)
+        self.assertEqual(sim_requests(sim, b"Y"), 1, "no verify")
 
 if __name__ == "__main__":
     cli_harness.main()

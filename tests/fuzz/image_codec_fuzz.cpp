@@ -12,15 +12,29 @@ namespace {
 
 constexpr std::int16_t kDigitCodes = 16;
 
-// What encoding the decoded DTMF area at `start`, of `digits` codes, stores.
-void ExpectDigits(const ParameterImage& before, const ParameterImage& after, std::size_t start,
-                  std::size_t digits) {
+// The number of two bytes at `k`, as decode and encode give it back.
+void ExpectNumber(const ParameterImage& before, const ParameterImage& after, std::size_t k) {
+  const auto value = static_cast<std::int16_t>(before[k] + 256 * before[k + 1]);
+  Require(after[k] + 256 * after[k + 1] == value, "a number changed through decode and encode");
+  // The low byte is 0 to 255, the high byte signed: the same EEPROM bytes either way.
+  Require(after[k] >= 0 && after[k] <= 255, "a low byte outside 0 to 255");
+  Require(after[k + 1] >= -128 && after[k + 1] <= 127, "a high byte outside -128 to 127");
+  if (before[k] >= 0 && before[k] <= 255) {
+    Require(after[k] == before[k] && ((after[k + 1] - before[k + 1]) & 0xFF) == 0,
+            "a number's EEPROM bytes changed");
+  }
+}
+
+// What encoding a decoded DTMF area stores: its codes up to the end mark or the digit
+// limit, then end marks to the end of the area.
+void ExpectDigits(const ParameterImage& before, const ParameterImage& after,
+                  const FieldLayout& area) {
   bool ended = false;
-  for (std::size_t j = 0; j <= digits; ++j) {
-    const std::int16_t code = before[start + j];
-    ended = ended || j == digits || code == EndMark;
+  for (std::size_t j = 0; j < area.Size; ++j) {
+    const std::int16_t code = before[area.Start + j];
+    ended = ended || j == static_cast<std::size_t>(area.Width) || code == EndMark;
     const std::int16_t expected = ended ? EndMark : (code >= 0 && code < kDigitCodes ? code : 0);
-    Require(after[start + j] == expected, "a DTMF code did not survive decode and encode");
+    Require(after[area.Start + j] == expected, "a DTMF code did not survive decode and encode");
   }
 }
 
@@ -49,22 +63,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   DecodeImage(state);
   EncodeFields(state);
   const ParameterImage& after = state.WorkingImage;
-  for (std::size_t k = 0; k < 2 * NumericFieldCount; k += 2) {
-    const auto value = static_cast<std::int16_t>(before[k] + 256 * before[k + 1]);
-    Require(after[k] + 256 * after[k + 1] == value, "a number changed through decode and encode");
-    // The low byte is 0 to 255, the high byte signed: the same EEPROM bytes either way.
-    Require(after[k] >= 0 && after[k] <= 255, "a low byte outside 0 to 255");
-    Require(after[k + 1] >= -128 && after[k + 1] <= 127, "a high byte outside -128 to 127");
-    if (before[k] >= 0 && before[k] <= 255) {
-      Require(after[k] == before[k] && ((after[k + 1] - before[k + 1]) & 0xFF) == 0,
-              "a number's EEPROM bytes changed");
+  for (const FieldLayout& layout : kFieldLayouts) {
+    if (layout.Kind == FieldKind::kNumber) {
+      ExpectNumber(before, after, layout.Start);
+    } else {
+      ExpectDigits(before, after, layout);
     }
   }
-  ExpectDigits(before, after, Dtmf1Start, Dtmf1Digits);
-  ExpectDigits(before, after, Dtmf2Start, Dtmf2Digits);
-  for (std::size_t i = Dtmf2Start + Dtmf2Digits + 1; i <= kEepromSize; ++i) {
-    Require(after[i] == EndMark, "the bytes after the second DTMF area are not end marks");
-  }
+  Require(after[kEepromSize] == EndMark, "the byte after the EEPROM is not an end mark");
   for (std::size_t i = kEepromSize + 1; i < kImageSize; ++i) {
     Require(after[i] == before[i], "encoding touched an index past the EEPROM");
   }

@@ -8,7 +8,6 @@
 #include "decimal_grammar.hpp"
 #include "fuzz_support.hpp"
 #include "host/fatal_error.hpp"
-#include "host/sim/sim_host.hpp"
 #include "model/file_source.hpp"
 #include "model/image_codec.hpp"
 #include "model/item_reader.hpp"
@@ -130,8 +129,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   state.WorkingImage = StartImage();
   ItemsRead loaded{StartImage(), std::nullopt};
   try {
-    SimHost host;
-    LoadParameterFile(state, host);
+    LoadParameterFile(state);
   } catch (const FatalError& error) {
     loaded.failure = error.Message();
   }

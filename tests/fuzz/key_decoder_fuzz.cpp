@@ -4,14 +4,15 @@
 // numbers, well-known capabilities and sequences standing for their keys (the
 // description's first), every well-known sequence the library lacks defined. The
 // decoding: keys one by one outside Esc sequences, an Esc sequence or Alt with a character
-// dropped whole, an Esc at the end of a burst or before another Esc the Esc key.
+// dropped whole, an Esc at the end of a burst or before another Esc the Esc key, printable
+// ASCII the key of its own character.
 
 #include <map>
 #include <set>
 #include <vector>
 
 #include "fuzz_support.hpp"
-#include "host/terminal/key_decoder.hpp"
+#include "host/curses/key_decoder.hpp"
 
 namespace vardek::fuzz {
 namespace {
@@ -232,6 +233,19 @@ bool HasEsc(const Burst& burst) {
   return false;
 }
 
+// Printable ASCII outside Esc sequences is the key of that very character.
+void CheckPrintable(FuzzInput& input, const KeyTable& table) {
+  Burst text;
+  std::vector<KeyCode> keys;
+  const int length = input.Range(1, 16);
+  for (int i = 0; i < length; ++i) {
+    const int c = input.Range(0x20, 0x7E);
+    text.push_back(Character(static_cast<char32_t>(c)));
+    keys.push_back(c);
+  }
+  Require(DecodeInput(text, table) == keys, "printable ASCII did not decode to itself");
+}
+
 void CheckDecoding(FuzzInput& input, const KeyTable& table) {
   const Burst prefix = MakeBurst(input, input.Range(0, 12));
   const Burst sequence = MakeEscapeSequence(input);
@@ -280,5 +294,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const KeyTable table = KeyTable::Learn(catalogue, first_private_code);
   CheckTable(table, before, catalogue, first_private_code);
   CheckDecoding(input, table);
+  CheckPrintable(input, table);
   return 0;
 }

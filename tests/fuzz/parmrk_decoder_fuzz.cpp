@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "fuzz_support.hpp"
-#include "host/terminal/parmrk_decoder.hpp"
+#include "host/posix/parmrk_decoder.hpp"
 
 namespace vardek::fuzz {
 namespace {

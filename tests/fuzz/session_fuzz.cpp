@@ -188,7 +188,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
   if (host.saves > 0) {
     ProgramState reloaded;
-    LoadParameterFile(reloaded, host);
+    LoadParameterFile(reloaded);
     for (std::size_t i = 0; i < 64; ++i) {
       Require(((reloaded.WorkingImage[i] - state.WorkingImage[i]) & 0xFF) == 0,
               "the saved DEK.VAR does not reload to the working image");

@@ -5,12 +5,12 @@
 
 #include <type_traits>
 
+#include "host/curses/terminal_host.hpp"
 #include "host/host.hpp"
+#include "host/posix/posix_serial_line.hpp"
 #include "host/serial_line.hpp"
 #include "host/sim/sim_host.hpp"
 #include "host/sim/sim_serial_line.hpp"
-#include "host/terminal/posix_serial_line.hpp"
-#include "host/terminal/terminal_host.hpp"
 
 namespace vardek {
 namespace {

@@ -7,6 +7,7 @@
 #include <ostream>
 #include <vector>
 
+#include "app/screen_link.hpp"
 #include "case_name.hpp"
 #include "host/fatal_error.hpp"
 #include "link_test_support.hpp"

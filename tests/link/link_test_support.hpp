@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "device_eeprom.hpp"
 #include "host/sim/sim_host.hpp"
 #include "host/sim/sim_peer.hpp"
 #include "host/text_screen.hpp"
@@ -23,13 +24,6 @@ inline std::string Padded(std::string_view text) {
 
 inline double Seconds(Instant instant) {
   return std::chrono::duration<double>(instant).count();
-}
-
-// Indices 0 to 63 of an image as the device's EEPROM.
-inline SimDevice::Eeprom EepromOf(const ParameterImage& image) {
-  SimDevice::Eeprom eeprom{};
-  for (std::size_t i = 0; i < eeprom.size(); ++i) eeprom[i] = static_cast<std::uint8_t>(image[i]);
-  return eeprom;
 }
 
 // A far end that does what the test scripts, at the instants it names: bytes to push,

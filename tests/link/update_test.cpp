@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "app/screen_link.hpp"
 #include "case_name.hpp"
 #include "link/write_command.hpp"
 #include "link_test_support.hpp"

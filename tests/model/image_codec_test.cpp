@@ -11,6 +11,11 @@
 namespace vardek {
 namespace {
 
+// Fields 1 to 13 are numbers, two bytes each from index 0; the DTMF strings follow.
+constexpr int kNumberFields = 13;
+constexpr std::size_t kDtmf1Start = 26;
+constexpr std::size_t kDtmf2Start = 46;
+
 TEST(ImageCodec, HighAndLowByteSplitSixteenBitValues) {
   const struct {
     std::int16_t value, high, low;
@@ -56,9 +61,9 @@ TEST(ImageCodec, NumericTextsEncodeLowByteFirst) {
 
 TEST(ImageCodec, FieldNumberSelectsItsTwoBytes) {
   ProgramState state;
-  for (int i = 1; i <= NumericFieldCount; ++i) state.FieldTable[i].Text = std::to_string(i * 257);
+  for (int i = 1; i <= kNumberFields; ++i) state.FieldTable[i].Text = std::to_string(i * 257);
   EncodeFields(state);
-  for (int i = 1; i <= NumericFieldCount; ++i) {
+  for (int i = 1; i <= kNumberFields; ++i) {
     EXPECT_EQ(state.WorkingImage[2 * (i - 1)], i) << i;
     EXPECT_EQ(state.WorkingImage[2 * (i - 1) + 1], i) << i;
   }
@@ -92,11 +97,11 @@ TEST(ImageCodec, AllZeroImageDecodesToZerosAndResetsEveryColumn) {
     SCOPED_TRACE(i);
     EXPECT_EQ(field.Prompt.size(), 60u);
     EXPECT_EQ(field.Prompt.substr(54), std::string(6, ' '));
-    EXPECT_EQ(field.Mask, std::string(field.Width, i <= NumericFieldCount ? '9' : '8'));
+    EXPECT_EQ(field.Mask, std::string(field.Width, i <= kNumberFields ? '9' : '8'));
     EXPECT_EQ(field.CursorPos, 1);
     EXPECT_EQ(field.ScrollOffset, 0);
     EXPECT_EQ(field.MaxLength, 0);
-    if (i <= NumericFieldCount) {
+    if (i <= kNumberFields) {
       EXPECT_EQ(field.Text, "0");
     }
   }
@@ -133,7 +138,7 @@ struct DtmfArea {
   std::size_t start;
   std::size_t digits;
 };
-constexpr DtmfArea kAreas[] = {{14, Dtmf1Start, Dtmf1Digits}, {15, Dtmf2Start, Dtmf2Digits}};
+constexpr DtmfArea kAreas[] = {{14, kDtmf1Start, 19}, {15, kDtmf2Start, 17}};
 
 TEST(ImageCodec, DtmfAreaDecodesUpToEndMarkOrDigitLimit) {
   for (const DtmfArea& area : kAreas) {
@@ -160,13 +165,13 @@ TEST(ImageCodec, DtmfAreaDecodesUpToEndMarkOrDigitLimit) {
 TEST(ImageCodec, CodesWithoutDigitShowAsZeroAndSaveAsZero) {
   ProgramState state;
   const std::int16_t codes[] = {16, 100, 254, 5, EndMark};
-  for (std::size_t j = 0; j < std::size(codes); ++j) state.WorkingImage[Dtmf1Start + j] = codes[j];
+  for (std::size_t j = 0; j < std::size(codes); ++j) state.WorkingImage[kDtmf1Start + j] = codes[j];
   DecodeImage(state);
   EXPECT_EQ(state.FieldTable[14].Text, "0005");
   EncodeFields(state);
-  EXPECT_EQ(state.WorkingImage[Dtmf1Start + 2], 0);
-  EXPECT_EQ(state.WorkingImage[Dtmf1Start + 3], 5);
-  EXPECT_EQ(state.WorkingImage[Dtmf1Start + 4], EndMark);
+  EXPECT_EQ(state.WorkingImage[kDtmf1Start + 2], 0);
+  EXPECT_EQ(state.WorkingImage[kDtmf1Start + 3], 5);
+  EXPECT_EQ(state.WorkingImage[kDtmf1Start + 4], EndMark);
 }
 
 TEST(ImageCodec, DtmfTextsEncodeTheirCodesThenEndMarks) {
@@ -206,7 +211,7 @@ TEST(ImageCodec, OverlongDtmfTextIsCutToTheFieldWidth) {
   ProgramState state;
   state.FieldTable[14].Text = std::string(25, '7');
   EncodeFields(state);
-  EXPECT_EQ(state.WorkingImage[Dtmf2Start], EndMark);
+  EXPECT_EQ(state.WorkingImage[kDtmf2Start], EndMark);
 }
 
 TEST(ImageCodec, EncodingSetsEndMarksAndLeavesSpareSlots) {
@@ -228,10 +233,10 @@ TEST(ImageCodec, DecodeThenEncodeGivesTheSameBytes) {
   for (std::size_t k = 0; k < 26; ++k) state.WorkingImage[k] = numeric[k];
   const std::string dtmf1 = "0612345678*#";
   for (std::size_t j = 0; j < 20; ++j)
-    state.WorkingImage[Dtmf1Start + j] =
+    state.WorkingImage[kDtmf1Start + j] =
         j < dtmf1.size() ? static_cast<std::int16_t>(state.DigitSet.find(dtmf1[j])) : EndMark;
   for (std::size_t j = 0; j < 18; ++j)
-    state.WorkingImage[Dtmf2Start + j] = j < 17 ? static_cast<std::int16_t>(15 - j % 16) : EndMark;
+    state.WorkingImage[kDtmf2Start + j] = j < 17 ? static_cast<std::int16_t>(15 - j % 16) : EndMark;
   const ParameterImage before = state.WorkingImage;
   DecodeImage(state);
   EXPECT_EQ(state.FieldTable[14].Text, dtmf1);

@@ -7,7 +7,6 @@
 #include <vector>
 
 #include "host/fatal_error.hpp"
-#include "host/sim/sim_host.hpp"
 #include "model/param_file.hpp"
 #include "temp_folder.hpp"
 
@@ -25,28 +24,33 @@ class LoadParameterFileTest : public InTempFolder {
     WriteFile(kParameterFileName, contents);
     ProgramState state;
     state.WorkingImage.fill(kUntouched);
-    LoadParameterFile(state, host_);
+    LoadParameterFile(state);
     return state;
   }
 
   FatalError LoadFailure() {
     ProgramState state;
     try {
-      LoadParameterFile(state, host_);
+      LoadParameterFile(state);
     } catch (const FatalError& error) {
       return error;
     }
     ADD_FAILURE() << "the load went through";
     return FatalError("", "");
   }
-
-  SimHost host_;
 };
 
 std::string Items(int count, const std::string& separator) {
   std::string text;
   for (int n = 1; n <= count; ++n) text += std::to_string(n) + separator;
   return text;
+}
+
+// The values 1 to `count`.
+std::vector<std::int16_t> Counting(int count) {
+  std::vector<std::int16_t> values;
+  for (int n = 1; n <= count; ++n) values.push_back(static_cast<std::int16_t>(n));
+  return values;
 }
 
 TEST_F(LoadParameterFileTest, ItemsFillTheImageInOrder) {
@@ -70,6 +74,8 @@ TEST_F(LoadParameterFileTest, ItemsFillTheImageInOrder) {
       {"abc\r\n12abc\r\nx5,- 5\r\n", {0, 12, 0, 0, 5}},
       {"1\0\0\r\n\0\r\n2"s, {1, 0, 2}},
       {"1.2.3 1e 1e+ 5. -.5", {1, 1, 1, 5, 0}},
+      // The 72nd item has no slot.
+      {Items(72, "\r\n"), Counting(71)},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::PrintToString(c.contents));
@@ -78,6 +84,8 @@ TEST_F(LoadParameterFileTest, ItemsFillTheImageInOrder) {
       const std::int16_t expected = index < c.values.size() ? c.values[index] : kUntouched;
       EXPECT_EQ(state.WorkingImage[index], expected) << index;
     }
+    // Nothing lands beyond the image, in the device's image beside it.
+    EXPECT_EQ(state.DeviceImage, ParameterImage{});
   }
 }
 

@@ -58,12 +58,14 @@ run_cases() {
   expect "read diff write show set ports" vardek ""
   expect "write" vardek w
   expect "--com1 --com2 --help --version" vardek --
-  expect "-o --output -q --quiet --port --com1 --com2 --wait --trace --help" vardek read -
+  expect "-h -V --com1 --com2 --help --version" vardek -
+  expect "-o --output -q --quiet --port --com1 --com2 --wait --trace -h --help -V --version" vardek read -
   expect "--dry-run" vardek --com1 /dev/ttyS0 write --d
   expect "--no-verify" vardek write --log out.log --no
   expect "--json" vardek --port = /dev/ttyS0 diff --j
   expect "--probe" vardek ports --p
-  expect "--force --help" vardek set --
+  expect "--force --help --version" vardek set --
+  expect "--force" vardek write --f
   # After "--" nothing is an option.
   expect "" vardek show -- --j
 
@@ -77,14 +79,23 @@ run_cases() {
   expect "DEK.VAR DEK.bak" vardek show DEK
   expect "DEK.VAR DEK.bak" vardek set D
   expect "" vardek show DEK.VAR DEK
+  expect "DEK.VAR DEK.bak" vardek diff DEK.VAR DEK
+  expect "" vardek diff a.var b.var DEK
   expect "DEK.VAR DEK.bak" vardek read -o DEK
   expect "DEK.VAR DEK.bak" vardek write --log = DEK
   expect "DEK.VAR DEK.bak" vardek ports --probe --trace DEK
+  # Grouped short options and long prefixes, as the program reads them.
+  expect "DEK.VAR DEK.bak" vardek read -qo DEK
+  expect "--port" vardek -qoDEK.VAR read --por
+  expect "DEK.VAR DEK.bak" vardek write --lo DEK
+  expect "DEK.VAR DEK.bak" vardek write --lo = DEK
+  expect "DEK.VAR DEK.bak" vardek diff --tr DEK
 
   # Ports: those that exist; another path (a simulator's link) as a file.
   expect "$ports" vardek --port ""
   expect "$ports" vardek --com2 = ""
   expect "$ports" vardek ports --com1 ""
+  expect "$ports" vardek --por ""
   expect "./simlink" vardek --com1 ./sim
   expect "" vardek --wait ""
 
@@ -110,14 +121,19 @@ check_port_list() {
   [ "$got" = "$wanted" ] || fail "ports listed \"$got\", expected \"$wanted\""
 }
 
-# Every option the help text on standard input lists (lines starting with two blanks
-# and a dash) is offered for the words given.
+# The options the help text on standard input lists (on lines starting with blanks and
+# a dash, before the description), and those offered for the words given, are the same.
 check_help_options() {
-  local help option offered
+  local help option listed offered
   help=$(cat)
+  listed=" $(sed -n 's/^  \( *-[^ ,]*\(, --[^ ]*\)\{0,1\}\).*/\1/p' <<<"$help" |
+    tr ', ' '\n\n' | sed '/^$/d' | LC_ALL=C sort | paste -sd ' ' -) "
   offered=" $(candidates "$@") "
-  for option in $(grep -o '^  --*[a-z0-9-]*' <<<"$help"); do
+  for option in $listed; do
     [[ $offered == *" $option "* ]] || fail "[$*] does not offer $option"
+  done
+  for option in $offered; do
+    [[ $listed == *" $option "* ]] || fail "[$*] offers $option, which the help does not list"
   done
 }
 

@@ -331,5 +331,49 @@ TEST(DeviceModel, AnUnpacedFloodIsHandedOverWholeInOneDelivery) {
   EXPECT_FALSE(model.NextEventTime().has_value());
 }
 
+// A flood of any size is one run in the model, handed over in portions as its user takes
+// them; while it or the commands waiting fill the queue, the device takes no more input.
+TEST(DeviceModel, AFloodGoesInPortionsAndAFullQueueTakesNoInput) {
+  SimDeviceOptions options;
+  options.paced = false;
+  options.flood_bytes = 1'000'000;
+  DeviceModel model(options);
+  EXPECT_TRUE(model.TakesInput());
+  Send(model, Instant{0}, "X");
+  RecordingOutput output;
+  model.Deliver(options.answer_delay, output, 3);
+  EXPECT_EQ(output.events, "Err");
+  EXPECT_FALSE(model.TakesInput());
+  int portions = 0;
+  while (model.NextEventTime()) {
+    model.Deliver(options.answer_delay, output, DeviceModel::kQueueLimit);
+    ++portions;
+  }
+  EXPECT_EQ(output.events, "Err.\r\n" + std::string(1'000'000, 'U'));
+  EXPECT_EQ(portions, 16);
+  EXPECT_TRUE(model.TakesInput());
+
+  SimDeviceOptions paced;
+  DeviceModel busy(paced);
+  Send(busy, Instant{0}, std::string(DeviceModel::kQueueLimit - 1, 'x'));
+  EXPECT_TRUE(busy.TakesInput());
+  Send(busy, Instant{0}, "x");
+  EXPECT_FALSE(busy.TakesInput());
+}
+
+// The framing error of an empty answer lies on the first byte of its flood.
+TEST(DeviceModel, AFramingErrorOnAnEmptyAnswerMarksTheFloodsFirstByte) {
+  SimDeviceOptions options;
+  options.paced = false;
+  options.probe_reply = "";
+  options.flood_bytes = 3;
+  options.line_fault = SimDeviceOptions::LineFault::kFraming;
+  DeviceModel model(options);
+  Send(model, Instant{0}, "X");
+  RecordingOutput output;
+  model.Deliver(options.answer_delay, output);
+  EXPECT_EQ(output.events, "<error>UUU");
+}
+
 }  // namespace
 }  // namespace vardek

@@ -30,13 +30,13 @@ int MillisecondsLeft(Clock::time_point deadline) {
 }
 
 // Reads from `fd` until `count` bytes have come or the patience is used up.
-std::string ReadBytes(int fd, std::size_t count) {
-  const Clock::time_point deadline = Clock::now() + kPatience;
+std::string ReadBytes(int fd, std::size_t count, std::chrono::seconds patience = kPatience) {
+  const Clock::time_point deadline = Clock::now() + patience;
   std::string bytes;
   while (bytes.size() < count) {
     pollfd readable{fd, POLLIN, 0};
     if (poll(&readable, 1, MillisecondsLeft(deadline)) <= 0) break;
-    char chunk[4096];
+    char chunk[65536];
     const ssize_t got = read(fd, chunk, std::min(sizeof chunk, count - bytes.size()));
     if (got <= 0) break;
     bytes.append(chunk, static_cast<std::size_t>(got));
@@ -116,6 +116,31 @@ TEST_F(SimulatorRun, ProbeReplyWithItsEscapesAndTheWholeFloodReachTheProgram) {
   Send("X");
   const std::string expected = "OK\r" + std::string(kFlood, 'U');
   EXPECT_EQ(ReadBytes(port_, expected.size()), expected);
+}
+
+// A line of /proc/PID/status in kB ("VmRSS", "VmHWM").
+long StatusKb(pid_t pid, const std::string& key) {
+  std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+  for (std::string line; std::getline(status, line);) {
+    if (line.starts_with(key + ":")) return std::stol(line.substr(key.size() + 1));
+  }
+  return -1;
+}
+
+// The flood is kept as one run and handed to the pseudo-terminal as it takes it: the
+// simulator's memory grows by far less than the flood, not by ten times it.
+TEST_F(SimulatorRun, ATenMegabyteFloodPassesWholeInLittleMemory) {
+  constexpr std::size_t kFlood = 10'000'000;
+  Start({"--flood=10000000"});
+  const long before = StatusKb(pid_, "VmRSS");
+  Send("X");
+  const std::string expected = "Err.\r\n" + std::string(kFlood, 'U');
+  EXPECT_TRUE(ReadBytes(port_, expected.size(), std::chrono::seconds(120)) == expected);
+  const long peak = StatusKb(pid_, "VmHWM");
+  EXPECT_LT(peak - before, 4 * 1024) << "kB more at the peak than before the flood";
+#ifndef __SANITIZE_ADDRESS__
+  EXPECT_LT(peak, 20 * 1024) << "kB at the peak";
+#endif
 }
 
 TEST_F(SimulatorRun, StoredWriteIsAcknowledgedAndRewritesTheEepromFile) {

@@ -37,13 +37,18 @@ void DeviceModel::OnWrite(std::function<void(int index, std::uint8_t value)> cal
 // The device does not look at DTR: it answers whenever the port is open.
 void DeviceModel::Opened(Instant /*now*/) {}
 
+// The commands still on their way take effect; their answers would be dropped at once,
+// so none is queued.
 void DeviceModel::Closed(Instant now) {
+  closing_ = true;
   while (!incoming_.empty()) {
     const Incoming next = incoming_.front();
     incoming_.pop_front();
     HandleCommandByte(next.at, next.byte);
   }
+  closing_ = false;
   outgoing_.clear();
+  outgoing_bytes_ = 0;
   output_busy_until_ = std::min(output_busy_until_, now);
 }
 
@@ -57,6 +62,10 @@ void DeviceModel::Received(Instant now, std::span<const std::uint8_t> bytes) {
   }
 }
 
+bool DeviceModel::TakesInput() const {
+  return incoming_.size() < kQueueLimit && outgoing_bytes_ < kQueueLimit;
+}
+
 std::optional<Instant> DeviceModel::NextEventTime() const {
   std::optional<Instant> next;
   if (!incoming_.empty()) next = incoming_.front().at;
@@ -64,10 +73,10 @@ std::optional<Instant> DeviceModel::NextEventTime() const {
   return next;
 }
 
-void DeviceModel::Deliver(Instant now, DeviceOutput& output) {
+void DeviceModel::Deliver(Instant now, DeviceOutput& output, std::size_t most) {
   // Everything due by `now` is handed over, answers queued on the way included, so the
-  // next event always lies after `now`.
-  for (;;) {
+  // next event always lies after `now` (unless `most` stopped it first).
+  while (most > 0) {
     const bool input_due = !incoming_.empty() && incoming_.front().at <= now;
     const bool output_due = !outgoing_.empty() && outgoing_.front().at <= now;
     if (!input_due && !output_due) return;
@@ -76,10 +85,13 @@ void DeviceModel::Deliver(Instant now, DeviceOutput& output) {
       incoming_.pop_front();
       HandleCommandByte(next.at, next.byte);
     } else {
-      const Outgoing next = outgoing_.front();
-      outgoing_.pop_front();
+      Outgoing& next = outgoing_.front();
       if (next.kind == Outgoing::Kind::kError) output.ReceiveError();
       output.Byte(next.byte);
+      --most;
+      --outgoing_bytes_;
+      next.at += next.step;
+      if (--next.count == 0) outgoing_.pop_front();
     }
   }
 }
@@ -155,11 +167,10 @@ std::string DeviceModel::ReadoutText() {
   return text;
 }
 
-void DeviceModel::Answer(Instant at, Instant delay, std::string bytes,
+void DeviceModel::Answer(Instant at, Instant delay, const std::string& bytes,
                          std::optional<std::size_t> error_at) {
-  if (options_.silent) return;
-  bytes.append(options_.flood_bytes, static_cast<char>(kFloodByte));
-  if (bytes.empty()) return;
+  if (options_.silent || closing_) return;
+  if (bytes.empty() && options_.flood_bytes == 0) return;
   const Instant start = at + delay;
   std::size_t first = 0;
   switch (options_.line_fault) {
@@ -168,22 +179,29 @@ void DeviceModel::Answer(Instant at, Instant delay, std::string bytes,
     case SimDeviceOptions::LineFault::kBreak:
       Queue(start, Outgoing::Kind::kError, 0);  // a break arrives as a NUL
       break;
-    case SimDeviceOptions::LineFault::kFraming:
-      Queue(start, Outgoing::Kind::kError, static_cast<std::uint8_t>(bytes.front()));
+    case SimDeviceOptions::LineFault::kFraming: {
+      const auto faulty = static_cast<std::uint8_t>(bytes.empty() ? kFloodByte : bytes.front());
+      Queue(start, Outgoing::Kind::kError, faulty);
       first = 1;
       break;
+    }
   }
   for (std::size_t i = first; i < bytes.size(); ++i) {
     Queue(start, i == error_at ? Outgoing::Kind::kError : Outgoing::Kind::kByte,
           static_cast<std::uint8_t>(bytes[i]));
   }
+  const std::size_t flood_first = first > bytes.size() ? 1 : 0;
+  if (options_.flood_bytes > flood_first) {
+    Queue(start, Outgoing::Kind::kByte, kFloodByte, options_.flood_bytes - flood_first);
+  }
 }
 
-void DeviceModel::Queue(Instant start, Outgoing::Kind kind, std::uint8_t byte) {
-  Instant at = std::max(start, output_busy_until_);
-  if (options_.paced) at += kByteTime;
-  output_busy_until_ = at;
-  outgoing_.push_back(Outgoing{at, kind, byte});
+void DeviceModel::Queue(Instant start, Outgoing::Kind kind, std::uint8_t byte, std::size_t count) {
+  const Instant step = options_.paced ? kByteTime : Instant{0};
+  const Instant first = std::max(start, output_busy_until_) + step;
+  output_busy_until_ = first + step * static_cast<Instant::rep>(count - 1);
+  outgoing_.push_back(Outgoing{first, kind, byte, count, step});
+  outgoing_bytes_ += count;
 }
 
 }  // namespace vardek

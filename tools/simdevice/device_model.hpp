@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <deque>
 #include <functional>
@@ -57,6 +58,10 @@ class DeviceModel {
   using Eeprom = std::array<std::uint8_t, kEepromSize>;
 
   static constexpr Instant kByteTime = kLineByteTime;
+  // The most bytes the device holds back, each way: commands not yet taken in, and
+  // answers not yet sent (a flood counts as what is left of it). A flood of any size is
+  // kept as one run of bytes, so the device's memory stays small whatever it is asked.
+  static constexpr std::size_t kQueueLimit = 64 * 1024;
 
   explicit DeviceModel(SimDeviceOptions options = {}, Eeprom eeprom = {});
 
@@ -80,26 +85,34 @@ class DeviceModel {
   void Closed(Instant now);
   // Bytes the program sent, as they leave the PC at `now`.
   void Received(Instant now, std::span<const std::uint8_t> bytes);
+  // Whether the device takes more bytes now: fewer than kQueueLimit wait to be taken in
+  // and to be sent. A user that reads the program's bytes from a pseudo-terminal or a
+  // socket reads no more until it does, so that the program waits as on a busy line.
+  bool TakesInput() const;
   // When the device next has something to do, if ever.
   std::optional<Instant> NextEventTime() const;
-  // Hands `output` every byte and receive error due by `now`.
-  void Deliver(Instant now, DeviceOutput& output);
+  // Hands `output` every byte and receive error due by `now`, or the first `most` of them.
+  void Deliver(Instant now, DeviceOutput& output, std::size_t most = SIZE_MAX);
 
  private:
   struct Incoming {
     Instant at;
     std::uint8_t byte = 0;
   };
+  // `count` equal bytes for the program, the first due at `at`, each next one `step`
+  // later (a byte time when paced, as the options were when it was queued).
   struct Outgoing {
     Instant at;
     enum class Kind { kByte, kError } kind = Kind::kByte;
     std::uint8_t byte = 0;
+    std::size_t count = 1;
+    Instant step{0};
   };
   // Queues an answer that starts `delay` after `at`, with the line fault and the flood;
   // the byte at `error_at`, if any, comes with a framing error.
-  void Answer(Instant at, Instant delay, std::string bytes,
+  void Answer(Instant at, Instant delay, const std::string& bytes,
               std::optional<std::size_t> error_at = std::nullopt);
-  void Queue(Instant start, Outgoing::Kind kind, std::uint8_t byte);
+  void Queue(Instant start, Outgoing::Kind kind, std::uint8_t byte, std::size_t count = 1);
   void HandleCommandByte(Instant at, std::uint8_t byte);
   void FinishWrite(Instant at);
   std::string ReadoutText();
@@ -107,8 +120,10 @@ class DeviceModel {
   SimDeviceOptions options_;
   Eeprom eeprom_;
   std::function<void(int, std::uint8_t)> on_write_;
-  std::deque<Incoming> incoming_;  // bytes from the program still on the line
-  std::deque<Outgoing> outgoing_;  // bytes for the program, each due at its instant
+  std::deque<Incoming> incoming_;   // bytes from the program still on the line
+  std::deque<Outgoing> outgoing_;   // bytes for the program, each due at its instant
+  std::size_t outgoing_bytes_ = 0;  // how many bytes outgoing_ holds in all
+  bool closing_ = false;            // the port is closing: commands get no answer
   Instant input_busy_until_{0};
   Instant output_busy_until_{0};
   std::string command_;  // a write command being received

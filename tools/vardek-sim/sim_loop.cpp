@@ -40,13 +40,15 @@ int SimLoop::Run() {
     // The master is watched only while the slave is open: with nobody on the slave it
     // reports a hang-up without pause.
     const bool watching_master = opens_.SlaveOpen();
+    // The program's bytes wait in the pseudo-terminal while the device takes none.
+    const short input = device_.TakesInput() ? POLLIN : 0;
     std::array<pollfd, 3> watched{{
         {signals_.Descriptor(), POLLIN, 0},
         {opens_.Descriptor(), POLLIN, 0},
         {watching_master ? terminal_.Master() : -1,
-         static_cast<short>(POLLIN | (pending_.empty() ? 0 : POLLOUT)), 0},
+         static_cast<short>(input | (pending_.empty() ? 0 : POLLOUT)), 0},
     }};
-    if (!PollUntilDue(watched, device_.NextEventTime(), clock_)) continue;
+    if (!PollUntilDue(watched, NextDue(), clock_)) continue;
 
     if (watched[0].revents != 0) {
       if (const int signal = signals_.Take(); signal != 0) return signal;
@@ -56,11 +58,11 @@ int SimLoop::Run() {
     if (!opens_.SlaveOpen()) continue;
     const short master = watching_master ? watched[2].revents : 0;
     // After an open the master was not watched yet: what is there comes from the program.
-    if (changed || (master & POLLIN) != 0) ReadMaster();
+    if (changed || (master & POLLIN) != 0) ReadMaster(false);
     // A hang-up the open watch did not report (its events were lost).
     if ((master & (POLLHUP | POLLERR)) != 0 && !changed) {
       opens_.SlaveHungUp();
-      ReadMaster();
+      ReadMaster(true);
       EndSession();
     }
   }
@@ -77,15 +79,17 @@ void SimLoop::ApplyChanges() {
       device_.Opened(clock_.Now());
     } else {
       // What the program wrote before it closed still reaches the device.
-      if (i + 1 == changes.size()) ReadMaster();
+      if (i + 1 == changes.size()) ReadMaster(true);
       EndSession();
     }
   }
 }
 
-void SimLoop::ReadMaster() {
+// Reads while the device takes bytes; `all` at a close, whose bytes must not be left for
+// the next session (the device then only acts on them, answering nothing).
+void SimLoop::ReadMaster(bool all) {
   std::array<char, 4096> chunk{};
-  for (;;) {
+  while (all || device_.TakesInput()) {
     const ssize_t count = read(terminal_.Master(), chunk.data(), chunk.size());
     if (count < 0 && errno == EINTR) continue;
     // EAGAIN: nothing more; EIO: the slave is closed and everything has been read.
@@ -102,8 +106,18 @@ void SimLoop::EndSession() {
   log_.Event("closed");
 }
 
+// At most kQueueLimit bytes wait for the pseudo-terminal; the rest stay in the model.
 void SimLoop::TakeFromDevice() {
-  device_.Deliver(clock_.Now(), *this);
+  if (pending_.size() < DeviceModel::kQueueLimit) {
+    device_.Deliver(clock_.Now(), *this, DeviceModel::kQueueLimit - pending_.size());
+  }
+}
+
+// With the queue for the pseudo-terminal full, the loop waits for it to take more, not
+// for the model's bytes already due.
+std::optional<Instant> SimLoop::NextDue() const {
+  if (pending_.size() >= DeviceModel::kQueueLimit) return std::nullopt;
+  return device_.NextEventTime();
 }
 
 void SimLoop::WriteMaster() {

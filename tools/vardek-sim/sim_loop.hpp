@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 
 #include "simdevice/device_model.hpp"
@@ -14,8 +15,8 @@ namespace vardek {
 // The simulator's one poll(2) loop: the program's opens and closes of the slave become
 // Opened / Closed, the bytes it writes go to the model, and the bytes the model delivers
 // are written to the master when they are due. It sleeps in poll until the next of these,
-// or the model's next event. The model's bytes collect in the loop (its DeviceOutput)
-// however many come due at once.
+// or the model's next event. The model's bytes collect in the loop (its DeviceOutput),
+// up to the model's queue limit; the rest wait in the model.
 class SimLoop final : private DeviceOutput {
  public:
   SimLoop(PseudoTerminal& terminal, OpenWatch& opens, SignalWatch& signals, DeviceModel& device,
@@ -26,9 +27,10 @@ class SimLoop final : private DeviceOutput {
 
  private:
   void ApplyChanges();
-  void ReadMaster();
+  void ReadMaster(bool all);
   void EndSession();
   void TakeFromDevice();
+  std::optional<Instant> NextDue() const;
   void WriteMaster();
   void Byte(std::uint8_t byte) override { pending_.push_back(static_cast<char>(byte)); }
   // Never asked for: a pseudo-terminal cannot carry a receive error, so the tool refuses

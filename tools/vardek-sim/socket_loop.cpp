@@ -39,11 +39,14 @@ int SocketLoop::Run() {
     TakeFromDevice();
     WriteSocket();
 
+    // The guest's bytes wait in the socket while the device takes none.
+    const short input = device_.TakesInput() ? POLLIN : 0;
     std::array<pollfd, 2> watched{{
         {signals_.Descriptor(), POLLIN, 0},
-        {socket_.Descriptor(), static_cast<short>(POLLIN | (pending_.empty() ? 0 : POLLOUT)), 0},
+        {socket_.Descriptor(), static_cast<short>(input | (pending_.empty() ? 0 : POLLOUT)), 0},
     }};
-    if (!PollUntilDue(watched, device_.NextEventTime(), clock_)) continue;
+    const bool full = pending_.size() >= DeviceModel::kQueueLimit;
+    if (!PollUntilDue(watched, full ? std::nullopt : device_.NextEventTime(), clock_)) continue;
     if (watched[0].revents != 0) {
       if (const int signal = signals_.Take(); signal != 0) return signal;
     }
@@ -57,7 +60,7 @@ int SocketLoop::Run() {
 
 bool SocketLoop::ReadSocket() {
   std::array<std::uint8_t, 4096> chunk{};
-  for (;;) {
+  while (device_.TakesInput()) {
     const ssize_t count = read(socket_.Descriptor(), chunk.data(), chunk.size());
     if (count < 0 && errno == EINTR) continue;
     if (count < 0 && errno == EAGAIN) return true;
@@ -74,10 +77,13 @@ bool SocketLoop::ReadSocket() {
     }
     device_.Received(clock_.Now(), bytes);
   }
+  return true;
 }
 
+// At most kQueueLimit bytes wait for the socket; the rest stay in the model.
 void SocketLoop::TakeFromDevice() {
-  device_.Deliver(clock_.Now(), *this);
+  if (pending_.size() >= DeviceModel::kQueueLimit) return;
+  device_.Deliver(clock_.Now(), *this, DeviceModel::kQueueLimit - pending_.size());
   if (taken_.empty()) return;
   log_.Bytes("tx", AsBytes(taken_));
   pending_ += TelnetEscape(AsBytes(taken_));

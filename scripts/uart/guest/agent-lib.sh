@@ -40,3 +40,28 @@ watch_hold() {
     serial_line "$1" >"$3.after"
   ) &
 }
+
+# watch_usb_hold DEVICE OUT: watch_hold for a USB adapter, which has no line in
+# /proc/tty/driver/serial. modem-lines waits for the program's hold and reads the modem
+# lines (TIOCMGET) through the program's own descriptor, since an open of its own would
+# raise RTS; then an unprivileged open of DEVICE, then `stty -a` last, whose open raises RTS.
+watch_usb_hold() {
+  (
+    modem-lines "$1" >"$2.modem" 2>&1
+    su -s /bin/sh tester -c "stty -F $1" >"$2.second" 2>&1
+    echo "status $?" >>"$2.second"
+    stty -F "$1" -a >"$2.stty" 2>&1
+  ) &
+}
+
+# wait_node DEVICE: waits (up to 20 s) until the device node exists, and lets everyone
+# open it (so that only the program's exclusive hold can refuse "tester").
+wait_node() {
+  tries=0
+  until [ -e "$1" ]; do
+    tries=$((tries + 1))
+    [ $tries -gt 200 ] && return 1
+    sleep 0.1
+  done
+  chmod 666 "$1"
+}
