@@ -13,7 +13,7 @@ occupato.toff1 occupato.ton1 occupato.freq
 anomalia.toff1 anomalia.ton1 anomalia.freq
 dtmf1 dtmf2"
 
-_vardek_port_options="--port --com1 --com2 --wait"
+_vardek_port_options="--port --com1 --com2 --wait --trace"
 
 _vardek_general_options="-h --help -V --version"
 
@@ -28,15 +28,15 @@ declare -gA _vardek_command_options=(
 $_vardek_general_options"
     [show]="--json $_vardek_general_options"
     [set]="--force $_vardek_general_options"
-    [ports]="--probe --json --com1 --com2 $_vardek_general_options"
+    [ports]="--probe --trace --json --com1 --com2 $_vardek_general_options"
 )
 
 # Every long option of vardek, for reading a prefix as the program does.
 _vardek_long_options="--output --quiet --dry-run --no-verify --force --log --json --probe
---port --com1 --com2 --wait --help --version"
+--port --com1 --com2 --wait --trace --help --version"
 
 # The options of either program that take a value.
-_vardek_valued_options="-o --output --log --port --com1 --com2 --wait --link --eeprom --probe-reply
+_vardek_valued_options="-o --output --log --trace --port --com1 --com2 --wait --link --eeprom --probe-reply
 --wrong-checksum --lines --answer-delay --ack-delay --reply-byte --extra-after-ack --flood
 --line-fault --connect --break-on"
 
@@ -117,7 +117,7 @@ _vardek_reply_value()
     local option=$1 cur=$2
     case $option in
         --port | --com1 | --com2) _vardek_reply_ports "$cur" ;;
-        -o | -[!-]*o | --output | --log | --link | --eeprom | --connect) _vardek_reply_files "$cur" ;;
+        -o | -[!-]*o | --output | --log | --trace | --link | --eeprom | --connect) _vardek_reply_files "$cur" ;;
         --line-fault) _vardek_reply_words "break framing" "$cur" ;;
         --break-on) _vardek_reply_words "X Y Z" "$cur" ;;
         *)

@@ -78,9 +78,10 @@ void ScreenReporter::ReadoutReceived() {
   host_.Screen().PrintLine("Esamina dati ricevuti");
 }
 
-void ScreenReporter::ReadoutChecked(bool checksum_ok) {
-  host_.Screen().PrintLine(checksum_ok ? " Checksum dati corretta"
-                                       : " Checksum dati errata ritenta");
+void ScreenReporter::ReadoutChecked(ReadoutResult result) {
+  host_.Screen().PrintLine(result == ReadoutResult::kChecksumRight
+                               ? " Checksum dati corretta"
+                               : " Checksum dati errata ritenta");
 }
 
 void ScreenReporter::ReadoutEnds() {

@@ -23,8 +23,9 @@ class ScreenReporter : public LinkReporter {
   void ReadoutRequested() override;
   void ReadoutAwaited() override;
   void ReadoutReceived() override;
-  void ReadoutChecked(bool checksum_ok) override;
+  void ReadoutChecked(ReadoutResult result) override;
   void ReadoutEnds() override;
+  bool LinesNeedNumbers() const override { return false; }
 
   void UpdateBegins() override;
   void ByteConsidered(int index) override;

@@ -1,61 +1,104 @@
 #include "cli/cli_main.hpp"
 
+#include <unistd.h>
+
+#include <chrono>
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <exception>
+#include <functional>
 #include <string>
 
 #include "cli/cli_failure.hpp"
 #include "cli/commands.hpp"
 #include "cli/progress.hpp"
+#include "host/posix/line_host.hpp"
 #include "host/posix/standard_output.hpp"
 
 namespace vardek {
 namespace {
 
-void Message(const std::string& text) {
-  Progress(false, false).Message(text);
+// Runs `command`; a failure that ends it becomes its message on `err` and its status.
+int Reported(const ProgressSink& err, const std::function<int()>& command) {
+  const auto message = [&err](const std::string& text) {
+    Progress(false, false, err).Message(text);
+  };
+  try {
+    return command();
+  } catch (const CliFailure& failure) {
+    message(failure.what());
+    return failure.Status();
+  } catch (const FatalError& error) {
+    message(FatalText(error));
+    return exit_status::kFailure;
+  } catch (const TerminationRequested& request_to_end) {
+    message("interrotto dal segnale " + std::to_string(request_to_end.Signal()));
+    return exit_status::kSignalBase + request_to_end.Signal();
+  } catch (const std::exception& error) {
+    message(std::string("errore interno: ") + error.what());
+    return exit_status::kFailure;
+  }
 }
 
-int Dispatch(const CliRequest& request) {
-  switch (request.command) {
-    case CliCommand::kRead:
-      return RunRead(request);
-    case CliCommand::kDiff:
-      return RunDiff(request);
-    case CliCommand::kWrite:
-      return RunWrite(request);
-    case CliCommand::kShow:
-      return RunShow(request);
-    case CliCommand::kSet:
-      return RunSet(request);
-    case CliCommand::kPorts:
-      return RunPorts(request);
-  }
-  return exit_status::kUsage;
+// A device command on the machine's own line, clock, environment and streams.
+int RunOnLine(const CliRequest& request) {
+  LineHost host(PortPaths{});
+  DeviceEnvironment environment{
+      host,
+      host,
+      [&host](const PortPaths& paths) { host.UsePorts(paths); },
+      [](const std::string& path) { return ::access(path.c_str(), F_OK) == 0; },
+      [](const char* name) -> const char* { return std::getenv(name); },
+      [] { return std::chrono::system_clock::now(); },
+      PortRoots{},
+      stdout,
+      StderrSink(),
+  };
+  return RunDeviceCommand(request, environment);
 }
 
 int Run(const CliRequest& request) {
   // A save past the file-size limit fails with EFBIG and is reported, as in the form.
   std::signal(SIGXFSZ, SIG_IGN);
-  try {
-    return Dispatch(request);
-  } catch (const CliFailure& failure) {
-    Message(failure.what());
-    return failure.Status();
-  } catch (const FatalError& error) {
-    Message(FatalText(error));
-    return exit_status::kFailure;
-  } catch (const TerminationRequested& request_to_end) {
-    Message("interrotto dal segnale " + std::to_string(request_to_end.Signal()));
-    return exit_status::kSignalBase + request_to_end.Signal();
-  } catch (const std::exception& error) {
-    Message(std::string("errore interno: ") + error.what());
-    return exit_status::kFailure;
-  }
+  return Reported(ProgressSink{}, [&request] {
+    switch (request.command) {
+      case CliCommand::kShow:
+        return RunShow(request);
+      case CliCommand::kSet:
+        return RunSet(request);
+      case CliCommand::kDiff:
+        if (request.other) return RunFileDiff(request);
+        break;
+      case CliCommand::kRead:
+      case CliCommand::kWrite:
+      case CliCommand::kPorts:
+        break;
+    }
+    return RunOnLine(request);
+  });
 }
 
 }  // namespace
+
+int RunDeviceCommand(const CliRequest& request, DeviceEnvironment& environment) {
+  return Reported(environment.err, [&] {
+    switch (request.command) {
+      case CliCommand::kRead:
+        return RunRead(request, environment);
+      case CliCommand::kDiff:
+        return RunDiff(request, environment);
+      case CliCommand::kWrite:
+        return RunWrite(request, environment);
+      case CliCommand::kPorts:
+        return RunPorts(request, environment);
+      case CliCommand::kShow:
+      case CliCommand::kSet:
+        break;
+    }
+    return exit_status::kUsage;
+  });
+}
 
 int RunCommand(const CliRequest& request) {
   const int status = Run(request);
@@ -64,7 +107,7 @@ int RunCommand(const CliRequest& request) {
   // failure a write met has been told already.
   const bool told = std::ferror(stdout) != 0;
   if (const int error = CloseStream(stdout); error != 0 && !told) {
-    Message(OutputErrorMessage(error));
+    Progress(false, false).Message(OutputErrorMessage(error));
     if (status == exit_status::kSuccess || status == exit_status::kDifferent) {
       return exit_status::kFailure;
     }

@@ -36,7 +36,8 @@ std::optional<std::string> TakeOperands(CliRequest& request,
     case CliCommand::kDiff:
       if (!operands.empty()) request.file = operands.front();
       if (operands.size() > 1) request.other = operands[1];
-      if (request.other && (request.port || request.com1 || request.com2 || request.wait_seconds)) {
+      if (request.other &&
+          (request.port || request.com1 || request.com2 || request.wait_seconds || request.trace)) {
         return std::string("le opzioni della porta non valgono per diff tra due file");
       }
       return at_most(2);
@@ -87,6 +88,9 @@ CliParse ParseCliRequest(const ProgramArguments& arguments) {
         break;
       case kOptionLog:
         request.log = value;
+        break;
+      case kOptionTrace:
+        request.trace = value;
         break;
       case kOptionJson:
         request.json = true;

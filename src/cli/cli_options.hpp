@@ -26,6 +26,7 @@ struct CliRequest {
   bool force = false;
   bool probe = false;
   std::optional<std::string> log;
+  std::optional<std::string> trace;
   std::optional<std::string> port;
   std::optional<std::string> com1;
   std::optional<std::string> com2;

@@ -1,12 +1,46 @@
 #include "cli/cli_reporter.hpp"
 
+#include <algorithm>
 #include <utility>
 
 #include "host/pause.hpp"
+#include "link/discovery.hpp"
+#include "link/serial_port.hpp"
 
 namespace vardek {
+namespace {
 
-CliReporter::CliReporter(Host& host, Progress& progress, const ProgramState& state,
+// The progress line of a try, and the same as a cause in the final message.
+struct ResultTexts {
+  const char* step;
+  const char* cause;
+};
+
+ResultTexts TextsOf(ReadoutResult result) {
+  switch (result) {
+    case ReadoutResult::kChecksumRight:
+      return {"Checksum dati corretta", ""};
+    case ReadoutResult::kChecksumWrong:
+      break;
+    case ReadoutResult::kNothingReceived:
+      return {"Nessun dato ricevuto", "nessun dato ricevuto"};
+    case ReadoutResult::kLineWithoutNumber:
+      return {"Dati non validi: una riga senza numero", "una riga senza numero"};
+  }
+  return {"Checksum dati errata", "checksum errata"};
+}
+
+std::string ByteText(int index, std::int16_t value) {
+  std::string text = "Aggiorna ind. ";
+  text += std::to_string(index);
+  text += " dato ";
+  text += std::to_string(value);
+  return text;
+}
+
+}  // namespace
+
+CliReporter::CliReporter(Host& host, Progress& progress, ProgramState& state,
                          std::function<std::string(int)> port_label,
                          std::function<bool()> pending_signal)
     : host_(host),
@@ -51,41 +85,63 @@ std::string CliReporter::SearchSummary() const {
 }
 
 void CliReporter::ReadoutRequested() {
+  if (state_.FailedTries == 0) tries_.clear();
   progress_.Step("Richiesta dati Eeprom, tentativo " + std::to_string(state_.FailedTries + 1));
 }
 
-void CliReporter::ReadoutChecked(bool checksum_ok) {
-  progress_.Step(checksum_ok ? "Checksum dati corretta" : "Checksum dati errata");
+void CliReporter::ReadoutChecked(ReadoutResult result) {
+  tries_.push_back(result);
+  progress_.Step(TextsOf(result).step);
 }
 
-namespace {
-
-std::string ByteText(int index, std::int16_t value) {
-  std::string text = "Aggiorna ind. ";
-  text += std::to_string(index);
-  text += " dato ";
-  text += std::to_string(value);
+std::string CliReporter::ReadoutFailure() const {
+  std::vector<std::string> causes;
+  for (const ReadoutResult result : tries_) {
+    const std::string cause = TextsOf(result).cause;
+    if (!cause.empty() && std::find(causes.begin(), causes.end(), cause) == causes.end()) {
+      causes.push_back(cause);
+    }
+  }
+  std::string text;
+  for (const std::string& cause : causes) {
+    if (!text.empty()) text += ", ";
+    text += cause;
+  }
   return text;
 }
 
-}  // namespace
-
 void CliReporter::ByteSending(int index, std::int16_t value) {
+  sends_ = 0;
   progress_.Step(ByteText(index, value));
+}
+
+void CliReporter::AckAwaited() {
+  if (++sends_ > 1) progress_.Step("Nessuna conferma: nuovo invio");
 }
 
 void CliReporter::ByteDone(int index, std::int16_t value, bool confirmed) {
   const ByteResult result{index, state_.DeviceImage[static_cast<std::size_t>(index)], value,
-                          confirmed};
+                          confirmed, sends_ > 1};
   bytes_.push_back(result);
   if (on_byte) on_byte(result);
   std::string text = ByteText(index, value);
-  text += confirmed ? ": scrittura confermata" : ": mancata conferma";
+  if (!confirmed) {
+    text += ": mancata conferma";
+  } else {
+    text += result.resent ? ": scrittura confermata al secondo invio" : ": scrittura confermata";
+  }
   progress_.Step(text);
+  // A device that has stopped answering would cost every byte left two
+  // acknowledgement waits: the probe tells, once, with its start-up bound.
+  if (confirmed || stopped_ || pending_signal_() || !host_.Serial().IsOpen()) return;
+  const int port = host_.Serial().PortNumber();
+  device_silent_ = !SearchPort(state_, host_, port, *this);
+  // The update goes on on the port open as before; one that no longer opens ends it.
+  if (!device_silent_) OpenPort(host_, port);
 }
 
 bool CliReporter::UpdateGoesOn() {
-  return !stopped_ && !pending_signal_() && host_.Serial().IsOpen();
+  return !stopped_ && !pending_signal_() && !device_silent_ && host_.Serial().IsOpen();
 }
 
 }  // namespace vardek

@@ -18,17 +18,19 @@ struct ByteResult {
   std::int16_t old_value = 0;  // what the read-out found on the device
   std::int16_t new_value = 0;
   bool confirmed = false;
+  bool resent = false;  // its write command went out a second time
 };
 
 // The command-line mode's side of the link: progress on stderr, each wait over as soon as
-// its answer is complete (within the interactive program's bounds), one immediate resend
-// of an unacknowledged byte, and an update that stops before the next byte once a
-// signal has come or the port is gone for good.
+// its answer is complete (within the interactive program's bounds), a read-out line
+// without a number a bad try, one immediate resend of an unacknowledged byte, and an
+// update that stops before the next byte once a signal has come, the port is gone for
+// good, or the device no longer answers the probe after a byte stayed unacknowledged.
 class CliReporter : public LinkReporter {
  public:
   // `port_label` names COM1 or COM2 for the messages; `state` is the link's;
   // `pending_signal` tells whether a signal has come that should stop an update.
-  CliReporter(Host& host, Progress& progress, const ProgramState& state,
+  CliReporter(Host& host, Progress& progress, ProgramState& state,
               std::function<std::string(int)> port_label, std::function<bool()> pending_signal);
 
   void AwaitAnswer(int seconds, const std::function<bool()>& complete) override;
@@ -42,13 +44,14 @@ class CliReporter : public LinkReporter {
   void ReadoutRequested() override;
   void ReadoutAwaited() override {}
   void ReadoutReceived() override {}
-  void ReadoutChecked(bool checksum_ok) override;
+  void ReadoutChecked(ReadoutResult result) override;
   void ReadoutEnds() override {}
+  bool LinesNeedNumbers() const override { return true; }
 
   void UpdateBegins() override {}
   void ByteConsidered(int /*index*/) override {}
   void ByteSending(int index, std::int16_t value) override;
-  void AckAwaited() override {}
+  void AckAwaited() override;
   void ByteDone(int index, std::int16_t value, bool confirmed) override;
   void UpdateEnds() override {}
 
@@ -62,16 +65,24 @@ class CliReporter : public LinkReporter {
   const std::vector<ByteResult>& Bytes() const { return bytes_; }
   // Why the search found nothing: "COM1 (/dev/ttyS0): porta inesistente; ...".
   std::string SearchSummary() const;
+  // What the tries of the last read-out came to, when none passed: "checksum errata",
+  // "nessun dato ricevuto, checksum errata", ...
+  std::string ReadoutFailure() const;
+  // The device did not answer the probe after a byte stayed unacknowledged.
+  bool DeviceSilent() const { return device_silent_; }
 
  private:
   Host& host_;
   Progress& progress_;
-  const ProgramState& state_;
+  ProgramState& state_;
   std::function<std::string(int)> port_label_;
   std::function<bool()> pending_signal_;
   bool stopped_ = false;
   std::vector<ByteResult> bytes_;
   std::vector<std::string> probe_outcomes_;
+  std::vector<ReadoutResult> tries_;
+  int sends_ = 0;  // of the byte in hand
+  bool device_silent_ = false;
 };
 
 }  // namespace vardek

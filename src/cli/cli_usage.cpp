@@ -40,6 +40,10 @@ std::string Describe(CliCommand command, int option) {
     }
     case kOptionWait:
       return "attende fino a SECONDI (anche decimali) che la porta compaia";
+    case kOptionTrace:
+      return command == CliCommand::kPorts
+                 ? "con --probe: aggiunge a FILE ogni byte inviato e ricevuto"
+                 : "aggiunge a FILE ogni byte inviato e ricevuto, man mano";
     case kOptionHelp:
       return "mostra questo aiuto ed esce";
     case kOptionVersion:
@@ -126,7 +130,8 @@ std::string Synopsis(CliCommand command) {
     case CliCommand::kSet:
       return "vardek set   [FILE] [--force] NOME=VALORE...";
     case CliCommand::kPorts:
-      return "vardek ports [--probe] [--json] [--com1 PERCORSO] [--com2 PERCORSO]";
+      return "vardek ports [--probe] [--trace FILE] [--json] [--com1 PERCORSO]\n"
+             "             [--com2 PERCORSO]";
   }
   return {};
 }

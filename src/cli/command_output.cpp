@@ -7,21 +7,21 @@
 
 namespace vardek {
 
-void PrintOut(std::string_view text, Progress* progress) {
+void PrintOut(std::FILE* out, std::string_view text, Progress* progress) {
   if (progress != nullptr) progress->BeforeOutput();
-  if (const int error = WriteAndFlush(stdout, text); error != 0) {
+  if (const int error = WriteAndFlush(out, text); error != 0) {
     throw CliFailure(exit_status::kFailure, OutputErrorMessage(error));
   }
 }
 
-void PrintResult(bool json, const std::function<void(JsonWriter&)>& document,
+void PrintResult(std::FILE* out, bool json, const std::function<void(JsonWriter&)>& document,
                  const std::function<std::string()>& lines, Progress* progress) {
   if (json) {
     JsonWriter writer;
     document(writer);
-    PrintOut(writer.Text(), progress);
+    PrintOut(out, writer.Text(), progress);
   } else {
-    PrintOut(lines(), progress);
+    PrintOut(out, lines(), progress);
   }
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdio>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -9,13 +10,13 @@
 
 namespace vardek {
 
-// Writes a command's data to stdout and flushes it at once, so that a failure is known
-// before the command goes on; a progress line on the same terminal is ended first.
+// Writes a command's data to `out` (stdout) and flushes it at once, so that a failure is
+// known before the command goes on; a progress line on the same terminal is ended first.
 // Throws CliFailure (status 1) naming the cause.
-void PrintOut(std::string_view text, Progress* progress = nullptr);
+void PrintOut(std::FILE* out, std::string_view text, Progress* progress = nullptr);
 
 // A command's result as --json asks: one JSON document, or text lines.
-void PrintResult(bool json, const std::function<void(JsonWriter&)>& document,
+void PrintResult(std::FILE* out, bool json, const std::function<void(JsonWriter&)>& document,
                  const std::function<std::string()>& lines, Progress* progress = nullptr);
 
 }  // namespace vardek

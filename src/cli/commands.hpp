@@ -1,18 +1,21 @@
 #pragma once
 
 #include "cli/cli_options.hpp"
+#include "cli/device_environment.hpp"
 
 namespace vardek {
 
 // Each command of the command-line mode; the exit status is the result. Failures that
-// end a command early are thrown as CliFailure.
-int RunRead(const CliRequest& request);
-// FILE against the device, or against OTHER (RunFileDiff).
-int RunDiff(const CliRequest& request);
+// end a command early are thrown as CliFailure. The device commands run on the host and
+// the streams of `environment`.
+int RunRead(const CliRequest& request, DeviceEnvironment& environment);
+// FILE against the device.
+int RunDiff(const CliRequest& request, DeviceEnvironment& environment);
+int RunWrite(const CliRequest& request, DeviceEnvironment& environment);
+int RunPorts(const CliRequest& request, DeviceEnvironment& environment);
+// FILE against OTHER.
 int RunFileDiff(const CliRequest& request);
-int RunWrite(const CliRequest& request);
 int RunShow(const CliRequest& request);
 int RunSet(const CliRequest& request);
-int RunPorts(const CliRequest& request);
 
 }  // namespace vardek

@@ -1,9 +1,7 @@
 #include "cli/device_session.hpp"
 
-#include <unistd.h>
-
+#include <algorithm>
 #include <chrono>
-#include <cstdlib>
 
 #include "cli/cli_failure.hpp"
 #include "cli/wait_deadline.hpp"
@@ -20,25 +18,28 @@ namespace {
 // second is soon enough for a person plugging it in.
 constexpr Instant kPathCheckInterval = std::chrono::milliseconds(100);
 
-bool PathExists(const std::string& path) {
-  return !path.empty() && ::access(path.c_str(), F_OK) == 0;
-}
-
 }  // namespace
 
-PortPaths CommandPortPaths(const CliRequest& request) {
+PortPaths CommandPortPaths(const CliRequest& request,
+                           const std::function<const char*(const char*)>& variable) {
   if (request.port) return PortPaths{*request.port, ""};
-  return ResolvePortPaths(PortOptions{request.com1, request.com2},
-                          [](const char* name) { return std::getenv(name); });
+  return ResolvePortPaths(PortOptions{request.com1, request.com2}, variable);
 }
 
-DeviceSession::DeviceSession(const CliRequest& request, Progress& progress)
+DeviceSession::DeviceSession(const CliRequest& request, DeviceEnvironment& environment,
+                             Progress& progress)
     : request_(request),
-      paths_(CommandPortPaths(request)),
-      host_(paths_),
+      environment_(environment),
+      paths_(CommandPortPaths(request, environment.variable)),
       reporter_(
-          host_, progress, state_, [this](int port) { return PortLabel(port); },
-          [this] { return host_.PendingSignal().has_value(); }) {}
+          environment.host, progress, state_, [this](int port) { return PortLabel(port); },
+          [this] { return environment_.signals.PendingSignal().has_value(); }),
+      trace_(environment.host.Serial(), request.trace, environment.wall_clock,
+             [this](int port) { return port == 2 ? paths_.com2 : paths_.com1; }) {}
+
+DeviceSession::~DeviceSession() {
+  environment_.host.Serial().Close();
+}
 
 std::string DeviceSession::PortLabel(int port) const {
   if (request_.port) return *request_.port;
@@ -65,26 +66,28 @@ const std::string& DeviceSession::PortPath() const {
 // Sleeps in the host's wait between looks, so a signal still ends it at once.
 void DeviceSession::WaitForPaths() {
   if (!request_.wait_seconds) return;
-  const Instant deadline = DeadlineAfter(host_.Now(), *request_.wait_seconds);
-  while (!PathExists(paths_.com1) && !PathExists(paths_.com2) && host_.Now() < deadline) {
-    host_.WaitUntil(std::min(deadline, host_.Now() + kPathCheckInterval), [] { return false; });
+  Host& host = environment_.host;
+  const Instant deadline = DeadlineAfter(host.Now(), *request_.wait_seconds);
+  const auto present = [this](const std::string& path) {
+    return !path.empty() && environment_.path_exists(path);
+  };
+  while (!present(paths_.com1) && !present(paths_.com2) && host.Now() < deadline) {
+    host.WaitUntil(std::min(deadline, host.Now() + kPathCheckInterval), [] { return false; });
   }
 }
 
 void DeviceSession::Connect() {
   WaitForPaths();
+  environment_.use_ports(paths_);
+  Host& host = environment_.host;
   try {
     if (request_.port) {
-      reporter_.ProbeBegins(1);
-      if (ProbePort(state_, host_, 1, reporter_)) {
-        reporter_.DeviceFound(1);
-        state_.DevicePort = 1;
-      }
+      SearchPort(state_, host, 1, reporter_);
     } else {
-      FindDevice(state_, host_, reporter_);
+      FindDevice(state_, host, reporter_);
     }
   } catch (const FatalError& error) {
-    host_.Serial().Close();
+    host.Serial().Close();
     throw CliFailure(exit_status::kFailure, FaultText(error));
   }
   if (state_.DevicePort == 0) {
@@ -93,17 +96,18 @@ void DeviceSession::Connect() {
 }
 
 void DeviceSession::ReadOut() {
+  Host& host = environment_.host;
   try {
-    ReadDeviceImage(state_, host_, reporter_);
+    ReadDeviceImage(state_, host, reporter_);
   } catch (const FatalError& error) {
-    host_.Serial().Close();
+    host.Serial().Close();
     throw CliFailure(exit_status::kFailure,
                      "lettura dell'Eeprom non riuscita: " + FaultText(error));
   }
   if (state_.ChecksumOk != -1) {
     throw CliFailure(exit_status::kFailure,
-                     "lettura dell'Eeprom non riuscita: checksum errata in tre tentativi su " +
-                         PortLabel(state_.DevicePort));
+                     "lettura dell'Eeprom non riuscita: " + reporter_.ReadoutFailure() +
+                         " in tre tentativi su " + PortLabel(state_.DevicePort));
   }
 }
 

@@ -1,5 +1,6 @@
 // show, set and diff of two files: the parameters of files, no device needed.
 
+#include <cstdio>
 #include <set>
 #include <string>
 
@@ -50,7 +51,7 @@ int RunShow(const CliRequest& request) {
     }
     return text;
   };
-  PrintResult(request.json, document, lines);
+  PrintResult(stdout, request.json, document, lines);
   return exit_status::kSuccess;
 }
 
@@ -74,7 +75,7 @@ int RunFileDiff(const CliRequest& request) {
   const ParameterImage file = LoadImageFile(request.file);
   const ParameterImage other = LoadImageFile(*request.other);
   const std::vector<Difference> differences = Differences(file, other);
-  return PrintDiff(request, "other", *request.other, differences);
+  return PrintDiff(stdout, request, "other", *request.other, differences);
 }
 
 }  // namespace vardek

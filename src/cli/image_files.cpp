@@ -103,10 +103,10 @@ void WriteDifferences(JsonWriter& json, const std::vector<Difference>& differenc
   json.EndArray();
 }
 
-int PrintDiff(const CliRequest& request, std::string_view against_key, const std::string& against,
-              const std::vector<Difference>& differences) {
+int PrintDiff(std::FILE* out, const CliRequest& request, std::string_view against_key,
+              const std::string& against, const std::vector<Difference>& differences) {
   PrintResult(
-      request.json,
+      out, request.json,
       [&](JsonWriter& json) {
         json.BeginObject();
         json.Key("file").String(request.file);

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -47,9 +48,9 @@ std::string DifferenceLines(const std::vector<Difference>& differences);
 // [{"index":..,"file":..,"device":..,"field":..}, ...]
 void WriteDifferences(JsonWriter& json, const std::vector<Difference>& differences);
 // diff's result: the lines, or with --json {"file": FILE, AGAINST_KEY: AGAINST, "equal":
-// BOOL, "differences": [...]}; the exit status 0 or 3.
-int PrintDiff(const CliRequest& request, std::string_view against_key, const std::string& against,
-              const std::vector<Difference>& differences);
+// BOOL, "differences": [...]} on `out`; the exit status 0 or 3.
+int PrintDiff(std::FILE* out, const CliRequest& request, std::string_view against_key,
+              const std::string& against, const std::vector<Difference>& differences);
 // The indices, blank-separated, for messages.
 std::string IndexList(const std::vector<int>& indices);
 

@@ -8,47 +8,54 @@
 #include "cli/commands.hpp"
 #include "cli/device_session.hpp"
 #include "cli/json_writer.hpp"
+#include "cli/line_trace.hpp"
 #include "cli/port_list.hpp"
 #include "link/discovery.hpp"
 
 namespace vardek {
 namespace {
 
-// Sends the probe to the device at `path`: true when it answers as a VARDEK.
-bool AnswersAsVardek(const std::string& path) {
-  LineHost host(PortPaths{path, ""});
+// Sends the probe to the device at `path` on the environment's line: true when it
+// answers as a VARDEK.
+bool AnswersAsVardek(DeviceEnvironment& environment, const std::string& path) {
+  environment.use_ports(PortPaths{path, ""});
   ProgramState state;
-  Progress silent(false, false);
+  Progress silent(false, false, environment.err);
   CliReporter reporter(
-      host, silent, state, [&path](int) { return path; }, [] { return false; });
+      environment.host, silent, state, [&path](int) { return path; }, [] { return false; });
   try {
-    // The reporter keeps one outcome per probe begun, as in the search.
-    reporter.ProbeBegins(1);
-    return ProbePort(state, host, 1, reporter);
+    return SearchPort(state, environment.host, 1, reporter);
   } catch (const FatalError&) {
+    environment.host.Serial().Close();
     return false;  // a line fault during the probe: no VARDEK answer
   }
 }
 
 }  // namespace
 
-int RunPorts(const CliRequest& request) {
+int RunPorts(const CliRequest& request, DeviceEnvironment& environment) {
   CliRequest com_request = request;
   com_request.port.reset();
-  std::vector<ListedPort> ports = ListPorts(PortRoots{}, CommandPortPaths(com_request));
+  std::vector<ListedPort> ports =
+      ListPorts(environment.port_roots, CommandPortPaths(com_request, environment.variable));
   if (request.probe) {
+    std::string probed;
+    const LineTraceScope trace(environment.host.Serial(), request.trace, environment.wall_clock,
+                               [&probed](int) { return probed; });
     // Each device once, whatever names it goes by; a port in use (a console, someone's
     // terminal, a port another program holds) is neither opened nor sent anything.
     std::map<std::string, bool> answers;
     for (ListedPort& port : ports) {
       if (port.in_use) continue;
       const auto known = answers.find(port.Device());
-      port.vardek = known != answers.end() ? known->second : AnswersAsVardek(port.path);
+      probed = port.path;
+      port.vardek =
+          known != answers.end() ? known->second : AnswersAsVardek(environment, port.path);
       answers[port.Device()] = *port.vardek;
     }
   }
   PrintResult(
-      request.json,
+      environment.out, request.json,
       [&ports](JsonWriter& json) {
         json.BeginObject().Key("ports").BeginArray();
         for (const ListedPort& port : ports) {

@@ -39,10 +39,13 @@ std::string_view Cut(std::string_view text, int columns) {
 Progress::Progress(bool enabled, bool in_place, ProgressSink sink)
     : enabled_(enabled), in_place_(in_place), sink_(std::move(sink)) {}
 
-Progress Progress::ForStderr(bool quiet) {
+ProgressSink StderrSink() {
   const bool terminal = ::isatty(STDERR_FILENO) != 0;
-  return Progress(!quiet, terminal,
-                  ProgressSink{stderr, StderrColumns, terminal && StdoutIsStderrTerminal()});
+  return ProgressSink{stderr, StderrColumns, terminal && StdoutIsStderrTerminal(), terminal};
+}
+
+Progress Progress::For(const ProgressSink& sink, bool quiet) {
+  return Progress(!quiet, sink.terminal, sink);
 }
 
 void Progress::Step(std::string_view text) {

@@ -13,7 +13,12 @@ struct ProgressSink {
   std::function<int()> columns;
   // Whether stdout is the same terminal, so that data must not land on the progress line.
   bool shares_stdout = false;
+  // Whether it is a terminal, where progress is one line rewritten in place.
+  bool terminal = false;
 };
+
+// Standard error as it is: a terminal or not, its width, whether stdout shares it.
+ProgressSink StderrSink();
 
 // Progress and messages on stderr. Progress is one line rewritten in place when stderr
 // is a terminal, cut to the terminal's width less one column so that it never wraps; one
@@ -26,8 +31,8 @@ class Progress {
   ~Progress() { Finish(); }
   Progress(const Progress&) = delete;
   Progress& operator=(const Progress&) = delete;
-  // Progress on stderr as the terminal (or not) and `quiet` decide.
-  static Progress ForStderr(bool quiet);
+  // Progress on `sink` as its terminal (or none) and `quiet` decide.
+  static Progress For(const ProgressSink& sink, bool quiet);
 
   void Step(std::string_view text);
   void Message(std::string_view text);

@@ -11,31 +11,30 @@
 
 namespace vardek {
 
-int RunRead(const CliRequest& request) {
-  Progress progress = Progress::ForStderr(request.quiet);
-  DeviceSession session(request, progress);
+int RunRead(const CliRequest& request, DeviceEnvironment& environment) {
+  Progress progress = Progress::For(environment.err, request.quiet);
+  DeviceSession session(request, environment, progress);
   session.Connect();
   session.ReadOut();
   progress.Finish();
   const ParameterImage& image = session.State().DeviceImage;
   if (request.output == "-") {
-    PrintOut(ParameterFileText(image), &progress);
+    PrintOut(environment.out, ParameterFileText(image), &progress);
   } else {
     SaveImageFile(request.output, image);
   }
   return exit_status::kSuccess;
 }
 
-int RunDiff(const CliRequest& request) {
-  if (request.other) return RunFileDiff(request);
+int RunDiff(const CliRequest& request, DeviceEnvironment& environment) {
   const ParameterImage file = LoadImageFile(request.file);
   // diff takes no -q: its progress would have no way to be silenced.
-  Progress progress(false, false);
-  DeviceSession session(request, progress);
+  Progress progress(false, false, environment.err);
+  DeviceSession session(request, environment, progress);
   session.Connect();
   session.ReadOut();
   const std::vector<Difference> differences = Differences(file, session.State().DeviceImage);
-  return PrintDiff(request, "port", session.PortPath(), differences);
+  return PrintDiff(environment.out, request, "port", session.PortPath(), differences);
 }
 
 }  // namespace vardek

@@ -24,6 +24,7 @@ struct WriteOutcome {
   std::optional<std::string> verify;  // "match", "mismatch", "skipped"; none for --dry-run
   std::vector<Difference> verify_differences;
   std::optional<int> signal;
+  bool device_silent = false;  // no answer to the probe after an unacknowledged byte
   int status = exit_status::kSuccess;
 };
 
@@ -50,6 +51,7 @@ void WriteJson(JsonWriter& json, const CliRequest& request, const std::string& p
     json.Key("old").Number(byte.old_value);
     json.Key("new").Number(byte.new_value);
     json.Key("acknowledged").Bool(byte.confirmed);
+    json.Key("resent").Bool(byte.resent);
     json.EndObject();
   }
   json.EndArray();
@@ -88,24 +90,27 @@ void Verify(DeviceSession& session, Progress& progress, WriteOutcome& outcome) {
 // Sends the plan and verifies it, filling `outcome` and the log.
 void Update(const CliRequest& request, DeviceSession& session, Progress& progress, WriteLog& log,
             WriteOutcome& outcome) {
-  LineHost& host = session.Host();
+  SignalDeferral& signals = session.Environment().signals;
+  Host& host = session.Environment().host;
   session.Reporter().on_byte = [&log, &session](const ByteResult& byte) {
-    log.Byte(byte.index, byte.old_value, byte.new_value, byte.confirmed);
+    log.Byte(byte.index, byte.old_value, byte.new_value, byte.confirmed, byte.resent);
     // A byte that cannot be recorded is the last one sent.
     if (log.Failure()) session.Reporter().StopUpdate();
   };
   // A signal now lets the byte in flight finish; the update stops before the next one.
-  host.DeferSignals(true);
+  signals.DeferSignals(true);
   UpdateDevice(session.State(), host, session.Reporter());
   host.Serial().Close();
-  host.DeferSignals(false);
+  signals.DeferSignals(false);
   outcome.bytes = session.Reporter().Bytes();
   outcome.unconfirmed = Indices(outcome.bytes, false);
   for (std::size_t i = outcome.bytes.size(); i < outcome.plan.size(); ++i) {
     outcome.unsent.push_back(static_cast<int>(outcome.plan[i].index));
   }
-  outcome.signal = host.PendingSignal();
-  if (outcome.signal || request.no_verify || log.Failure()) {
+  outcome.signal = signals.PendingSignal();
+  outcome.device_silent = session.Reporter().DeviceSilent();
+  // A device that no longer answers would only cost the verify its three tries.
+  if (outcome.signal || outcome.device_silent || request.no_verify || log.Failure()) {
     outcome.verify = "skipped";
   } else {
     try {
@@ -128,6 +133,9 @@ void ReportOnStderr(Progress& progress, const WriteOutcome& outcome) {
     const std::string confirmed = IndexList(Indices(outcome.bytes, true));
     text += confirmed.empty() ? "nessuno" : confirmed;
     progress.Message(text);
+  }
+  if (outcome.device_silent) {
+    progress.Message("VARDEK non risponde piu' alla prova: aggiornamento interrotto");
   }
   if (!outcome.unconfirmed.empty()) {
     progress.Message("scrittura non confermata agli indici: " + IndexList(outcome.unconfirmed));
@@ -156,14 +164,14 @@ int StatusOf(const WriteOutcome& outcome) {
 
 // FILE's 64 values; an empty or cut-short file must never send zeros, so one that does
 // not hold exactly 64 numbers is refused unless --force.
-ParameterImage ImageToSend(const CliRequest& request) {
+ParameterImage ImageToSend(const CliRequest& request, Progress& progress) {
   const ImageFile file = ReadImageFile(request.file);
   if (!file.Exact()) {
     const std::string fault = CountFault(request.file, file);
     if (!request.force) {
       throw CliFailure(exit_status::kFailure, fault + " (--force per inviarlo comunque)");
     }
-    Progress(false, false).Message("attenzione: " + fault);
+    progress.Message("attenzione: " + fault);
   }
   return file.image;
 }
@@ -180,13 +188,14 @@ void ReportLogFailure(const WriteLog& log, Progress& progress, WriteOutcome& out
 
 }  // namespace
 
-int RunWrite(const CliRequest& request) {
-  const ParameterImage file = ImageToSend(request);
+int RunWrite(const CliRequest& request, DeviceEnvironment& environment) {
+  Progress progress = Progress::For(environment.err, request.quiet);
+  const ParameterImage file = ImageToSend(request, progress);
   // The log is opened before anything is sent, so a log that cannot be kept stops the run.
   WriteLog log(request.log);
+  log.SetClock(environment.wall_clock);
 
-  Progress progress = Progress::ForStderr(request.quiet);
-  DeviceSession session(request, progress);
+  DeviceSession session(request, environment, progress);
   session.Connect();
   session.ReadOut();
   log.SetPort(session.PortPath());
@@ -195,7 +204,7 @@ int RunWrite(const CliRequest& request) {
   WriteOutcome outcome;
   outcome.plan = Differences(file, session.State().DeviceImage);
   // The plan goes out before anything is sent: a plan that cannot be written stops the run.
-  if (!request.json) PrintOut(DifferenceLines(outcome.plan), &progress);
+  if (!request.json) PrintOut(environment.out, DifferenceLines(outcome.plan), &progress);
   if (request.dry_run) {
     progress.Finish();
     outcome.status = outcome.plan.empty() ? exit_status::kSuccess : exit_status::kDifferent;
@@ -215,13 +224,13 @@ int RunWrite(const CliRequest& request) {
   JsonWriter json;
   WriteJson(json, request, session.PortPath(), outcome);
   if (outcome.bytes.empty()) {
-    PrintOut(json.Text(), &progress);
+    PrintOut(environment.out, json.Text(), &progress);
     return outcome.status;
   }
   // Once bytes are sent, the status tells what the device holds; a report that cannot be
   // written is told on stderr and does not hide it.
   try {
-    PrintOut(json.Text(), &progress);
+    PrintOut(environment.out, json.Text(), &progress);
   } catch (const CliFailure& failure) {
     progress.Message(failure.what());
   }

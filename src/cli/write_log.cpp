@@ -1,28 +1,12 @@
 #include "cli/write_log.hpp"
 
 #include <cerrno>
-#include <chrono>
 #include <cstring>
-#include <ctime>
 
 #include "cli/cli_failure.hpp"
 #include "host/file_output.hpp"
 
 namespace vardek {
-
-std::string IsoTimeNow() {
-  const auto now = std::chrono::system_clock::now();
-  const std::time_t seconds = std::chrono::system_clock::to_time_t(now);
-  const auto millis =
-      std::chrono::duration_cast<std::chrono::milliseconds>(now.time_since_epoch()).count() % 1000;
-  std::tm utc{};
-  gmtime_r(&seconds, &utc);
-  char text[64];
-  std::snprintf(text, sizeof text, "%04d-%02d-%02dT%02d:%02d:%02d.%03dZ", utc.tm_year + 1900,
-                utc.tm_mon + 1, utc.tm_mday, utc.tm_hour, utc.tm_min, utc.tm_sec,
-                static_cast<int>(millis));
-  return text;
-}
 
 namespace {
 
@@ -48,13 +32,15 @@ WriteLog::WriteLog(const std::optional<std::string>& path) {
   }
 }
 
-void WriteLog::Byte(int index, std::int16_t old_value, std::int16_t new_value, bool acknowledged) {
+void WriteLog::Byte(int index, std::int16_t old_value, std::int16_t new_value, bool acknowledged,
+                    bool resent) {
   std::string fields = std::to_string(index);
   fields += ' ';
   fields += std::to_string(old_value);
   fields += ' ';
   fields += std::to_string(new_value);
   fields += acknowledged ? " ack" : " noack";
+  if (acknowledged && resent) fields += " resent";
   Append(fields);
 }
 
@@ -69,7 +55,7 @@ void WriteLog::Verify(std::string_view result) {
 // tried: the record has a gap, and the run stops.
 void WriteLog::Append(const std::string& fields) {
   if (!fd_.IsOpen() || failure_) return;
-  std::string line = IsoTimeNow();
+  std::string line = IsoTime(clock_());
   line += ' ';
   line += port_;
   line += ' ';

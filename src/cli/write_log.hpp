@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "cli/iso_time.hpp"
 #include "host/unique_fd.hpp"
 
 namespace vardek {
@@ -21,8 +22,12 @@ class WriteLog {
   explicit WriteLog(const std::optional<std::string>& path);
 
   void SetPort(std::string port) { port_ = std::move(port); }
-  // TIME PORT INDEX OLD NEW ack|noack
-  void Byte(int index, std::int16_t old_value, std::int16_t new_value, bool acknowledged);
+  // Where each line's time comes from (the system clock unless set).
+  void SetClock(WallClock clock) { clock_ = std::move(clock); }
+  // TIME PORT INDEX OLD NEW ack|noack, and a seventh field "resent" for a byte
+  // acknowledged only when it was sent the second time.
+  void Byte(int index, std::int16_t old_value, std::int16_t new_value, bool acknowledged,
+            bool resent);
   // TIME PORT verify match|mismatch|skipped
   void Verify(std::string_view result);
   // The message for the first line that could not be written, if any.
@@ -35,9 +40,7 @@ class WriteLog {
   std::string path_;
   std::string port_;
   std::optional<std::string> failure_;
+  WallClock clock_ = [] { return std::chrono::system_clock::now(); };
 };
-
-// The time now as ISO 8601 in UTC with milliseconds: 2026-12-24T07:35:44.123Z.
-std::string IsoTimeNow();
 
 }  // namespace vardek

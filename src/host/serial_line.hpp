@@ -5,6 +5,7 @@
 #include <string>
 
 #include "host/instant.hpp"
+#include "host/line_tap.hpp"
 #include "host/receive_buffer.hpp"
 
 namespace vardek {
@@ -47,8 +48,27 @@ class SerialLine {
   ReceiveBuffer& Received() { return received_; }
   const ReceiveBuffer& Received() const { return received_; }
 
+  // Everything that crosses the line goes to `tap` as well (nullptr: to nobody).
+  void SetTap(LineTap* tap) {
+    tap_ = tap;
+    received_.SetTap(tap);
+  }
+
+ protected:
+  // For the lines' Open, Close and Send: what the tap, if any, is told.
+  void TapOpened(int port) {
+    if (tap_ != nullptr) tap_->Opened(port);
+  }
+  void TapClosed() {
+    if (tap_ != nullptr) tap_->Closed();
+  }
+  void TapSent(std::span<const std::uint8_t> bytes) {
+    if (tap_ != nullptr) tap_->Sent(bytes);
+  }
+
  private:
   ReceiveBuffer received_;
+  LineTap* tap_ = nullptr;
 };
 
 }  // namespace vardek

@@ -22,6 +22,7 @@ bool ProbePort(ProgramState& state, Host& host, int port, LinkReporter& reporter
     return false;
   }
   DiscardInput(state, host);
+  host.Serial().Received().Expect(kProbeReply.size());
   // A probe that could not be sent gets no reply: the port counts as absent.
   SendText(host, kProbeCommand);
   // The answer is decided once as many bytes as "Err." has have come.
@@ -33,17 +34,19 @@ bool ProbePort(ProgramState& state, Host& host, int port, LinkReporter& reporter
   return state.ReplyText.starts_with(kProbeReply);
 }
 
+bool SearchPort(ProgramState& state, Host& host, int port, LinkReporter& reporter) {
+  reporter.ProbeBegins(port);
+  if (!ProbePort(state, host, port, reporter)) return false;
+  reporter.DeviceFound(port);
+  state.DevicePort = static_cast<std::int16_t>(port);
+  return true;
+}
+
 void FindDevice(ProgramState& state, Host& host, LinkReporter& reporter) {
   reporter.SearchBegins();
   state.DevicePort = 0;
   ClosePort(host);
-  for (const int port : {1, 2}) {
-    reporter.ProbeBegins(port);
-    if (ProbePort(state, host, port, reporter)) {
-      reporter.DeviceFound(port);
-      state.DevicePort = static_cast<std::int16_t>(port);
-    }
-  }
+  for (const int port : {1, 2}) SearchPort(state, host, port, reporter);
   reporter.SearchEnds(state.DevicePort);
 }
 

@@ -23,8 +23,12 @@ std::size_t DigitRun(std::string_view text) {
 }  // namespace
 
 std::int16_t LineValue(std::string_view text) {
+  return LineNumber(text).value_or(0);
+}
+
+std::optional<std::int16_t> LineNumber(std::string_view text) {
   const std::size_t start = text.find_first_not_of(" \t\n");
-  if (start == std::string_view::npos) return 0;
+  if (start == std::string_view::npos) return std::nullopt;
   text.remove_prefix(start);
 
   bool negative = false;
@@ -39,7 +43,7 @@ std::int16_t LineValue(std::string_view text) {
     fraction_digits = DigitRun(text.substr(length + 1));
     length += 1 + fraction_digits;
   }
-  if (whole_digits + fraction_digits == 0) return 0;
+  if (whole_digits + fraction_digits == 0) return std::nullopt;
 
   // from_chars is independent of the locale, whose decimal separator may be a comma.
   float magnitude = 0.0F;

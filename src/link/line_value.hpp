@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string_view>
 
 namespace vardek {
@@ -10,5 +11,7 @@ namespace vardek {
 // precision up to the first character that cannot continue it, rounded half to even
 // and clamped to the signed 16-bit range. A text without a number is 0.
 std::int16_t LineValue(std::string_view text);
+// The same, but nothing for a text without a number (not a digit where it would begin).
+std::optional<std::int16_t> LineNumber(std::string_view text);
 
 }  // namespace vardek

@@ -6,6 +6,14 @@
 
 namespace vardek {
 
+// How one try of the read-out came out.
+enum class ReadoutResult {
+  kChecksumRight,
+  kChecksumWrong,      // also a read-out cut short: a line that did not come in time
+  kNothingReceived,    // not one byte came
+  kLineWithoutNumber,  // a line held no number (only when the front end asks for numbers)
+};
+
 // What a front end does at each step of the device link: where the link's messages and
 // progress go, how long the link waits for an answer, and how insistent an update is.
 // The protocol itself (probe, read-out, update) is the link's and the same for every
@@ -31,14 +39,17 @@ class LinkReporter {
   virtual void ReadoutRequested() = 0;
   virtual void ReadoutAwaited() = 0;
   virtual void ReadoutReceived() = 0;
-  virtual void ReadoutChecked(bool checksum_ok) = 0;
+  virtual void ReadoutChecked(ReadoutResult result) = 0;
   virtual void ReadoutEnds() = 0;
+  // Whether a line without a number makes the try bad (else it reads as 0).
+  virtual bool LinesNeedNumbers() const = 0;
 
   // The update: every index is considered in ascending order; those that differ are
   // sent and end with ByteDone.
   virtual void UpdateBegins() = 0;
   virtual void ByteConsidered(int index) = 0;
   virtual void ByteSending(int index, std::int16_t value) = 0;
+  // After each send of the byte's write command, before its acknowledgement is awaited.
   virtual void AckAwaited() = 0;
   virtual void ByteDone(int index, std::int16_t value, bool confirmed) = 0;
   virtual void UpdateEnds() = 0;

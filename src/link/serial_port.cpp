@@ -68,7 +68,7 @@ std::string ReadWaiting(Host& host) {
   return host.Serial().Received().TakeAll();
 }
 
-std::optional<std::string> ReadLine(Host& host, Instant deadline) {
+std::optional<std::string> ReadLine(Host& host, Instant deadline, std::size_t following_bytes) {
   ReceiveBuffer& buffer = host.Serial().Received();
   const auto arrived = [&] {
     return WaitingCount(host) != 0 || PendingFault(host) != PortFault::kNone;
@@ -82,6 +82,8 @@ std::optional<std::string> ReadLine(Host& host, Instant deadline) {
       if (byte != kNul) line.push_back(static_cast<char>(byte));
     }
     if (host.Now() >= deadline) return std::nullopt;
+    // No carriage return waits: this line's is still to come, and what follows it.
+    buffer.Expect(1 + following_bytes);
     host.WaitUntil(deadline, arrived);
   }
 }

@@ -42,8 +42,9 @@ std::string ReadWaiting(Host& host);
 // Collects received bytes up to the next carriage return, which ends the line and is
 // not part of it; NUL bytes are dropped, line feeds kept. Waits for bytes until
 // `deadline` and gives nothing when no carriage return has come by then. A pending
-// fault ends the program.
-std::optional<std::string> ReadLine(Host& host, Instant deadline);
+// fault ends the program. At least `following_bytes` more bytes of the same answer come
+// after the line, which a host may let arrive along with it.
+std::optional<std::string> ReadLine(Host& host, Instant deadline, std::size_t following_bytes = 0);
 // ReplyText = ReadWaiting: whatever has been received so far is dropped.
 void DiscardInput(ProgramState& state, Host& host);
 

@@ -56,6 +56,10 @@ constexpr ProgramOptionEntry kTable[] = {
      "SECONDI",
      OptionGroup::kPort,
      kDeviceCommands},
+    {{kOptionTrace, 0, "trace", true, "il file della traccia"},
+     "FILE",
+     OptionGroup::kPort,
+     kDeviceCommands | kPorts},
     {{kOptionHelp, 'h', "help", false, {}}, {}, OptionGroup::kGeneral, kEveryMode},
     {{kOptionVersion, 'V', "version", false, {}}, {}, OptionGroup::kGeneral, kEveryMode},
 };

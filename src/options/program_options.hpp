@@ -35,6 +35,7 @@ enum ProgramOption : int {
   kOptionCom1,
   kOptionCom2,
   kOptionWait,
+  kOptionTrace,
 };
 
 // Where an option's line stands in a --help text.

@@ -108,7 +108,8 @@ TEST_F(CliLinkTest, AnUnacknowledgedByteIsSentOnceMoreAtOnce) {
   Attach(1, silent_writes);
   PlanTwoBytes();
   UpdateDevice(state, host, reporter);
-  EXPECT_EQ(host.SimSerial().SentTo(1), "Z03 01\rZ03 01\rZ09 02\rZ09 02\r");
+  // After each byte left unconfirmed, the probe finds the device still there.
+  EXPECT_EQ(host.SimSerial().SentTo(1), "Z03 01\rZ03 01\rXZ09 02\rZ09 02\rX");
   ASSERT_EQ(reporter.Bytes().size(), 2U);
   EXPECT_FALSE(reporter.Bytes()[0].confirmed);
   EXPECT_EQ(reporter.Bytes()[0].old_value, 21);
@@ -125,6 +126,7 @@ TEST_F(CliLinkTest, TheResendCountsWhenItIsAcknowledged) {
   ASSERT_EQ(reporter.Bytes().size(), 2U);
   EXPECT_TRUE(reporter.Bytes()[0].confirmed);
   EXPECT_TRUE(reporter.Bytes()[1].confirmed);
+  EXPECT_TRUE(reporter.Bytes()[0].resent);
   EXPECT_EQ(host.SimSerial().SentTo(1), "Z03 01\rZ03 01\rZ09 02\rZ09 02\r");
 }
 

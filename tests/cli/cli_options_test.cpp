@@ -23,6 +23,10 @@ TEST(ParseCliRequest, TakesOptionsBeforeAndAfterTheCommand) {
   EXPECT_TRUE(request.dry_run && request.quiet && request.json);
   EXPECT_FALSE(request.no_verify);
   EXPECT_EQ(request.wait_seconds, 2.5);
+  EXPECT_FALSE(request.trace);
+  const CliParse traced = Parse({"ports", "--probe", "--trace", "p.trace"});
+  ASSERT_TRUE(traced.request) << traced.error;
+  EXPECT_EQ(traced.request->trace, "p.trace");
 }
 
 TEST(ParseCliRequest, ReadsAFileAndAssignmentsForSet) {
@@ -88,6 +92,9 @@ TEST(ParseCliRequest, RefusesWhatTheCommandDoesNotTake) {
       {"diff", "a", "b", "c"},
       {"diff", "a", "b", "--port", "/dev/ttyS0"},
       {"diff", "a", "b", "--wait", "1"},
+      {"diff", "a", "b", "--trace", "t.log"},
+      {"show", "--trace", "t.log"},
+      {"read", "--trace="},
       {"set"},
       {"set", "file-only"},
       {"set", "=1"},

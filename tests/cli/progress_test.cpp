@@ -2,32 +2,15 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
-#include <cstdlib>
 #include <string>
+
+#include "captured_stream.hpp"
 
 namespace vardek {
 namespace {
 
 // What a Progress writes, collected in memory.
-class Captured {
- public:
-  Captured() : stream_(open_memstream(&data_, &size_)) {}
-  ~Captured() {
-    std::fclose(stream_);
-    std::free(data_);
-  }
-  std::FILE* Stream() { return stream_; }
-  std::string Text() {
-    std::fflush(stream_);
-    return std::string(data_, size_);
-  }
-
- private:
-  char* data_ = nullptr;
-  std::size_t size_ = 0;
-  std::FILE* stream_;
-};
+using Captured = testing::CapturedStream;
 
 TEST(Progress, AStepOnATerminalIsCutToItsWidthLessOne) {
   const struct {

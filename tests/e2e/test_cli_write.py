@@ -139,7 +139,7 @@ class WriteTest(cli_harness.CliCase):
         document = result.json()
         self.assertEqual([d["index"] for d in document["plan"]], sorted(DIFFERENCES))
         self.assertEqual(document["written"], [
-            {"index": i, "old": d, "new": f, "acknowledged": True}
+            {"index": i, "old": d, "new": f, "acknowledged": True, "resent": False}
             for i, (f, d) in sorted(DIFFERENCES.items())])
         self.assertEqual((document["unconfirmed"], document["unsent"], document["verify"],
                           document["verify_differences"], document["signal"],
@@ -147,34 +147,23 @@ class WriteTest(cli_harness.CliCase):
                          ([], [], "match", [], None, 0, False))
 
     def test_unacknowledged_bytes_are_sent_twice_and_end_with_status_4(self):
-        # Two differing bytes; the device stores them but its reply is missing or wrong.
+        # Two differing bytes; the device stores them but its reply is wrong, which is
+        # refused at once. (A missing reply, five seconds a try, is tested in virtual time:
+        # tests/cli/write_command_test.cpp.)
         file_image = list(device_image())
         file_image[3], file_image[30] = SAMPLE_IMAGE[3], SAMPLE_IMAGE[30]
         self.write_dek_var(format_param_file(file_image))
-        # A missing reply costs each try its 5-second wait; a wrong one is refused at once.
-        cases = [("no reply", ["--reply-byte", "-1"], True),
-                 ("a wrong reply byte", ["--reply-byte", "21"], False)]
-        for name, sim_args, waits in cases:
-            with self.subTest(name):
-                if os.path.exists(self.log):
-                    os.remove(self.log)
-                sim = self.simulator(device_image(), sim_args, name=name.replace(" ", "-"))
-                result = self.vardek("write", "--log", self.log, "--port", sim.link)
-                self.assertEqual(result.status, 4, result)
-                self.assertEqual(sim_requests(sim, b"Z"), 4, "each byte sent twice")
-                self.assertEqual(log_lines(self.log), [
-                    [sim.link, "3", "200", "1", "noack"],
-                    [sim.link, "30", "9", "2", "noack"],
-                    [sim.link, "verify", "match"],
-                ])
-                self.assertIn("scrittura non confermata agli indici: 3 30", result.stderr)
-                if waits:
-                    # Twenty seconds of acknowledgement waits, asleep in poll(2).
-                    self.assertGreater(result.seconds, 20, result)
-                    self.assertLess(result.cpu_seconds, 0.05 * result.seconds, result)
-                else:
-                    self.assertLess(result.seconds, 5, result)
-                sim.stop()
+        sim = self.simulator(device_image(), ["--reply-byte", "21"])
+        result = self.vardek("write", "--log", self.log, "--port", sim.link)
+        self.assertEqual(result.status, 4, result)
+        self.assertEqual(sim_requests(sim, b"Z"), 4, "each byte sent twice")
+        self.assertEqual(log_lines(self.log), [
+            [sim.link, "3", "200", "1", "noack"],
+            [sim.link, "30", "9", "2", "noack"],
+            [sim.link, "verify", "match"],
+        ])
+        self.assertIn("scrittura non confermata agli indici: 3 30", result.stderr)
+        self.assertLess(result.seconds, 5, result)
 
     def test_a_device_pulled_out_mid_write_leaves_a_true_log(self):
         sim = self.simulator(device_image(), ["--pace", "--ack-delay", "300"])

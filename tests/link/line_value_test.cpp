@@ -4,6 +4,8 @@
 
 #include <ostream>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace vardek {
 namespace {
@@ -78,6 +80,17 @@ INSTANTIATE_TEST_SUITE_P(
         LineCase{std::string(60, '9'), 32767}, LineCase{"-" + std::string(60, '9'), -32768},
         LineCase{"0." + std::string(60, '0') + "1", 0}),
     LineName);
+
+// The command line refuses a line that holds no number instead of reading it as 0.
+TEST(LineNumber, IsNothingWhereNoDigitBeginsTheNumber) {
+  for (const std::string text : {"", "\n", "??", "abc", "-", ".", "+.", "x12"}) {
+    EXPECT_EQ(LineNumber(text), std::nullopt) << ::testing::PrintToString(text);
+  }
+  for (const auto& [text, value] : std::vector<std::pair<std::string, std::int16_t>>{
+           {"0", 0}, {"\n0", 0}, {"-0", 0}, {".7", 1}, {"12,x", 12}}) {
+    EXPECT_EQ(LineNumber(text), value) << ::testing::PrintToString(text);
+  }
+}
 
 }  // namespace
 }  // namespace vardek

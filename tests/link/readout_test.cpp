@@ -183,6 +183,21 @@ TEST_F(ReadoutTest, ASilentDeviceNeverPassesAsAnEepromOfZeros) {
   EXPECT_EQ(host.Now(), 4 * kPause + 3 * seconds(2));
 }
 
+TEST_F(ReadoutTest, LinesWithoutANumberReadAsZeros) {
+  testing::ScriptedPeer noise;
+  std::string lines;
+  for (int i = 0; i < 65; ++i) lines += "??\r\n";
+  noise.At(milliseconds(10), lines);
+  host.SimSerial().Attach(state.DevicePort, &noise);
+  state.DeviceImage.fill(9);
+
+  ReadDeviceImage(state, host);
+
+  EXPECT_EQ(state.ChecksumOk, -1);
+  ExpectImage(SimDevice::Eeprom{}, 0);
+  ExpectRows({kRightTry});
+}
+
 TEST_F(ReadoutTest, AKeyShortensThePauseButTheLinesAreAllRead) {
   const SimDevice::Eeprom eeprom = SampleEeprom();
   Attach({}, eeprom);

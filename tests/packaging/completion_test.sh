@@ -59,7 +59,7 @@ run_cases() {
   expect "write" vardek w
   expect "--com1 --com2 --help --version" vardek --
   expect "-h -V --com1 --com2 --help --version" vardek -
-  expect "-o --output -q --quiet --port --com1 --com2 --wait -h --help -V --version" vardek read -
+  expect "-o --output -q --quiet --port --com1 --com2 --wait --trace -h --help -V --version" vardek read -
   expect "--dry-run" vardek --com1 /dev/ttyS0 write --d
   expect "--no-verify" vardek write --log out.log --no
   expect "--json" vardek --port = /dev/ttyS0 diff --j
@@ -83,11 +83,13 @@ run_cases() {
   expect "" vardek diff a.var b.var DEK
   expect "DEK.VAR DEK.bak" vardek read -o DEK
   expect "DEK.VAR DEK.bak" vardek write --log = DEK
+  expect "DEK.VAR DEK.bak" vardek ports --probe --trace DEK
   # Grouped short options and long prefixes, as the program reads them.
   expect "DEK.VAR DEK.bak" vardek read -qo DEK
   expect "--port" vardek -qoDEK.VAR read --por
   expect "DEK.VAR DEK.bak" vardek write --lo DEK
   expect "DEK.VAR DEK.bak" vardek write --lo = DEK
+  expect "DEK.VAR DEK.bak" vardek diff --tr DEK
 
   # Ports: those that exist; another path (a simulator's link) as a file.
   expect "$ports" vardek --port ""

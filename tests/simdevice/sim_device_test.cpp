@@ -245,6 +245,48 @@ TEST(SimDevice, SilentDeviceAnswersAndStoresNothing) {
   EXPECT_EQ(device.ReceivedBytes(), "XYZ01 02\r");
 }
 
+TEST(SimDevice, AProbeOnlyDeviceAnswersTheProbeAlone) {
+  SimDeviceOptions options;
+  options.only_probe = true;
+  SimDevice device(options, CountingEeprom());
+  ReceiveBuffer line;
+  Send(device, Instant{0}, "XYZ01 02\r");
+  EXPECT_EQ(AllBytes(RunUntil(device, line, seconds(5))), "Err.\r\n");
+  EXPECT_EQ(device.ReadRequestCount(), 1);
+  EXPECT_EQ(device.WriteCount(), 0);
+  EXPECT_EQ(device.Contents(), CountingEeprom());
+}
+
+TEST(SimDevice, AcknowledgesWithoutStoringWhenToldTo) {
+  SimDeviceOptions options;
+  options.stores_writes = false;
+  SimDevice device(options, CountingEeprom());
+  bool written = false;
+  device.OnWrite([&written](int, std::uint8_t) { written = true; });
+  ReceiveBuffer line;
+  Send(device, Instant{0}, "Z01 02\r");
+  EXPECT_EQ(AllBytes(RunUntil(device, line, seconds(1))), "\x06");
+  EXPECT_EQ(device.Contents(), CountingEeprom());
+  EXPECT_EQ(device.WriteCount(), 0);
+  EXPECT_FALSE(written);
+}
+
+TEST(SimDevice, AReadOutErrorMarksTheByteAtItsOffset) {
+  SimDeviceOptions options;
+  options.readout_error_at = 2;  // the LF of "0\r\n"
+  SimDevice device(options, CountingEeprom());
+  ReceiveBuffer line;
+  Send(device, Instant{0}, "Y");
+  const std::vector<Arrival> arrivals =
+      RunUntil(device, line, Instant{0} + 2 * kByte + options.answer_delay + kByte);
+  EXPECT_EQ(AllBytes(arrivals), "0\r");
+  EXPECT_FALSE(line.ReceiveError());
+  RunUntil(device, line, Instant{0} + 4 * kByte + options.answer_delay);
+  EXPECT_TRUE(line.ReceiveError());
+  EXPECT_EQ(AllBytes(RunUntil(device, line, seconds(5))).size(),
+            ExpectedReadout(CountingEeprom(), Xor(CountingEeprom()), "\r\n").size() - 3);
+}
+
 TEST(SimDevice, ClosingDropsPendingOutputButNotTheCommandOnItsWay) {
   SimDevice device;
   ReceiveBuffer line;

@@ -115,7 +115,11 @@ void DeviceModel::HandleCommandByte(Instant at, std::uint8_t byte) {
       break;
     case 'Y':
       ++read_requests_;
-      Answer(at, options_.answer_delay, ReadoutText());
+      if (options_.only_probe) break;
+      Answer(at, options_.answer_delay, ReadoutText(),
+             options_.readout_error_at >= 0
+                 ? std::optional<std::size_t>(static_cast<std::size_t>(options_.readout_error_at))
+                 : std::nullopt);
       break;
     case 'Z':
       command_.assign(1, 'Z');
@@ -128,18 +132,22 @@ void DeviceModel::HandleCommandByte(Instant at, std::uint8_t byte) {
 // Stores the byte of a well-formed write command and acknowledges it; anything else
 // that ends in a carriage return is ignored.
 void DeviceModel::FinishWrite(Instant at) {
-  if (options_.silent || command_.size() != kWriteCommandSize || command_[3] != ' ') return;
+  if (options_.silent || options_.only_probe || command_.size() != kWriteCommandSize ||
+      command_[3] != ' ') {
+    return;
+  }
   const std::optional<int> index = HexByte(command_[1], command_[2]);
   const std::optional<int> value = HexByte(command_[4], command_[5]);
   if (!index || !value || static_cast<std::size_t>(*index) >= kEepromSize) return;
 
   const auto byte = static_cast<std::uint8_t>(*value);
-  eeprom_[static_cast<std::size_t>(*index)] = byte;
-  ++writes_;
   std::string reply;
   if (options_.reply_byte >= 0) reply.push_back(static_cast<char>(options_.reply_byte & 0xFF));
   reply += options_.extra_after_ack;
   Answer(at, options_.answer_delay + options_.ack_delay, std::move(reply));
+  if (!options_.stores_writes) return;
+  eeprom_[static_cast<std::size_t>(*index)] = byte;
+  ++writes_;
   if (on_write_) on_write_(*index, byte);
 }
 
@@ -159,7 +167,8 @@ std::string DeviceModel::ReadoutText() {
   return text;
 }
 
-void DeviceModel::Answer(Instant at, Instant delay, const std::string& bytes) {
+void DeviceModel::Answer(Instant at, Instant delay, const std::string& bytes,
+                         std::optional<std::size_t> error_at) {
   if (options_.silent || closing_) return;
   if (bytes.empty() && options_.flood_bytes == 0) return;
   const Instant start = at + delay;
@@ -178,7 +187,8 @@ void DeviceModel::Answer(Instant at, Instant delay, const std::string& bytes) {
     }
   }
   for (std::size_t i = first; i < bytes.size(); ++i) {
-    Queue(start, Outgoing::Kind::kByte, static_cast<std::uint8_t>(bytes[i]));
+    Queue(start, i == error_at ? Outgoing::Kind::kError : Outgoing::Kind::kByte,
+          static_cast<std::uint8_t>(bytes[i]));
   }
   const std::size_t flood_first = first > bytes.size() ? 1 : 0;
   if (options_.flood_bytes > flood_first) {

@@ -18,9 +18,12 @@ namespace vardek {
 // The faults and timing of a simulated device.
 struct SimDeviceOptions {
   bool silent = false;                   // answers nothing and stores nothing
+  bool only_probe = false;               // answers the probe alone, stores nothing
+  bool stores_writes = true;             // false: acknowledges writes without storing them
   std::string probe_reply = "Err.\r\n";  // the answer to "X"
   int wrong_checksum_tries = 0;          // the first N read-outs carry a wrong checksum
   int readout_lines = 65;                // fewer: the read-out stops early
+  int readout_error_at = -1;             // the read-out's byte at this offset: a framing error
   bool line_feed_after_cr = true;        // read-out lines end CR LF, else CR alone
   Instant ack_delay{0};                  // the acknowledgement comes this much later still
   int reply_byte = 6;                    // the reply to a write command; negative: none
@@ -105,8 +108,10 @@ class DeviceModel {
     std::size_t count = 1;
     Instant step{0};
   };
-  // Queues an answer that starts `delay` after `at`, with the line fault and the flood.
-  void Answer(Instant at, Instant delay, const std::string& bytes);
+  // Queues an answer that starts `delay` after `at`, with the line fault and the flood;
+  // the byte at `error_at`, if any, comes with a framing error.
+  void Answer(Instant at, Instant delay, const std::string& bytes,
+              std::optional<std::size_t> error_at = std::nullopt);
   void Queue(Instant start, Outgoing::Kind kind, std::uint8_t byte, std::size_t count = 1);
   void HandleCommandByte(Instant at, std::uint8_t byte);
   void FinishWrite(Instant at);

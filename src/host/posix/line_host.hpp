@@ -5,29 +5,35 @@
 #include "host/host.hpp"
 #include "host/posix/posix_serial_line.hpp"
 #include "host/posix/signals.hpp"
+#include "host/signal_deferral.hpp"
 
 namespace vardek {
 
 // The host of the command-line mode: the real clock and serial line, no keyboard and no
-// screen to render (no curses, no terminal needed at all). Every wait blocks in ppoll(2)
-// on the serial port and a signal self-pipe.
-class LineHost : public Host {
+// screen to render (no curses, no terminal needed at all). Every wait blocks in poll(2)
+// on the serial port and a signal self-pipe; while the reader expects more bytes of an
+// answer than have come (ReceiveBuffer::Expect), it sleeps on the pipe alone until they
+// can have come, so a read-out wakes it a few times instead of once a byte.
+class LineHost : public Host, public SignalDeferral {
  public:
   explicit LineHost(PortPaths paths);
 
   SerialLine& Serial() override { return serial_; }
+  // The devices COM1 and COM2 stand for from the next open on.
+  void UsePorts(PortPaths paths) { serial_.SetPaths(std::move(paths)); }
   Instant Now() override;
   // Throws TerminationRequested on SIGINT, SIGTERM, SIGHUP or SIGQUIT, unless signals
   // are deferred: then the signal is kept for PendingSignal and the wait goes on.
   void WaitUntil(std::optional<Instant> deadline, const std::function<bool()>& ready) override;
   void ErrorBeep() override {}
 
-  // While deferred, a signal lets the exchange in hand finish.
-  void DeferSignals(bool deferred) { deferred_ = deferred; }
-  // The first signal that has come, if any (also one that came outside a wait).
-  std::optional<int> PendingSignal();
+  void DeferSignals(bool deferred) override { deferred_ = deferred; }
+  std::optional<int> PendingSignal() override;
 
  private:
+  // When the bytes the reader still expects can all have come, if it expects any.
+  std::optional<Instant> GatherEnd();
+
   PosixSerialLine serial_;
   SignalPipe signals_;
   bool deferred_ = false;

@@ -160,6 +160,7 @@ PortOpenResult PosixSerialLine::Open(int port) {
   has_counters_ = overruns.has_value();
   overrun_count_ = overruns.value_or(0);
   open_port_ = port;
+  TapOpened(port);
   return PortOpenResult{true, {}};
 }
 
@@ -186,6 +187,7 @@ void PosixSerialLine::Close() {
     ReleaseDescriptor();
   }
   previous_settings_.reset();
+  TapClosed();
   open_port_ = 0;
 }
 
@@ -195,6 +197,7 @@ bool PosixSerialLine::Send(std::span<const std::uint8_t> bytes) {
     if (!fd_.IsOpen()) return false;
     const ssize_t written = ::write(fd_.Get(), bytes.data() + sent, bytes.size() - sent);
     if (written > 0) {
+      TapSent(bytes.subspan(sent, static_cast<std::size_t>(written)));
       sent += static_cast<std::size_t>(written);
       continue;
     }
@@ -236,6 +239,10 @@ void PosixSerialLine::ReadAvailable() {
     const ssize_t count = ::read(fd_.Get(), chunk.data(), chunk.size());
     if (count > 0) {
       decoder_.Feed(std::span(chunk.data(), static_cast<std::size_t>(count)), Received());
+      Received().EndBurst();
+      // A read that leaves room in the chunk has taken all there was: another would only
+      // say EAGAIN.
+      if (static_cast<std::size_t>(count) < chunk.size()) return;
       continue;
     }
     if (count < 0 && errno == EINTR) continue;

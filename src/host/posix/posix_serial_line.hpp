@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "host/port_paths.hpp"
@@ -24,6 +25,9 @@ class PosixSerialLine final : public SerialLine {
                            std::vector<std::string> lock_folders = DefaultUucpLockFolders());
   ~PosixSerialLine() override;
 
+  // The devices COM1 and COM2 stand for from the next Open on.
+  void SetPaths(PortPaths paths) { paths_ = std::move(paths); }
+
   PortOpenResult Open(int port) override;
   void Close() override;
   // Open from Open() to Close(), also after the device has gone away (the descriptor is
@@ -34,9 +38,9 @@ class PosixSerialLine final : public SerialLine {
   // For the host's poll(2): the descriptor to watch for input, -1 when closed or gone.
   int PollDescriptor() const { return fd_.Get(); }
   // Called by the host's wait when poll(2) reports `revents` on the descriptor (and
-  // once per wait round in any case): reads what is there into Received(), decodes the
-  // error marks, checks the driver's overrun counters, and closes the descriptor at
-  // once when the device has gone away.
+  // once per wait round in any case): reads what is there into Received() (one read
+  // unless it filled the whole chunk), decodes the error marks, checks the driver's
+  // overrun counters, and closes the descriptor at once when the device has gone away.
   void Service(short revents);
 
  private:

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "host/fatal_error.hpp"
+
 namespace vardek {
 
 SimHost::SimHost() : serial_([this] { return now_; }) {}
@@ -10,6 +12,7 @@ void SimHost::WaitUntil(std::optional<Instant> deadline, const std::function<boo
   ++waits_;
   for (;;) {
     DeliverDue();
+    if (PendingSignal() && !deferred_) throw TerminationRequested(*pending_signal_);
     if (ready()) return;
     if (deadline && now_ >= *deadline) return;
     std::optional<Instant> next = NextEventTime();
@@ -22,6 +25,14 @@ void SimHost::WaitUntil(std::optional<Instant> deadline, const std::function<boo
     }
     now_ = std::max(now_, *next);
   }
+}
+
+std::optional<int> SimHost::PendingSignal() {
+  while (!signals_.empty() && signals_.begin()->first <= now_) {
+    if (!pending_signal_) pending_signal_ = signals_.begin()->second;
+    signals_.erase(signals_.begin());
+  }
+  return pending_signal_;
 }
 
 void SimHost::PressAt(Instant at, KeyCode code) {
@@ -46,10 +57,11 @@ void SimHost::DeliverDue() {
 
 std::optional<Instant> SimHost::NextEventTime() const {
   std::optional<Instant> next = serial_.NextEventTime();
-  if (!timed_keys_.empty()) {
-    const Instant key_time = timed_keys_.begin()->first;
-    if (!next || key_time < *next) next = key_time;
-  }
+  const auto earlier = [&next](Instant event_time) {
+    if (!next || event_time < *next) next = event_time;
+  };
+  if (!timed_keys_.empty()) earlier(timed_keys_.begin()->first);
+  if (!signals_.empty()) earlier(signals_.begin()->first);
   if (next && *next < now_) next = now_;
   return next;
 }

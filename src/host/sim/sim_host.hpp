@@ -6,14 +6,16 @@
 #include <vector>
 
 #include "host/host.hpp"
+#include "host/signal_deferral.hpp"
 #include "host/sim/sim_serial_line.hpp"
 
 namespace vardek {
 
 // The host in virtual time. Tests script key presses at virtual instants, or for the
 // moments the program waits for the user; a wait advances virtual time at once to the
-// next event or deadline. Everything the program did is kept to assert on.
-class SimHost : public Host {
+// next event or deadline. Everything the program did is kept to assert on. Signals that
+// ask the program to end come at virtual instants too.
+class SimHost : public Host, public SignalDeferral {
  public:
   // Raised when the program waits without a deadline and nothing is left to happen:
   // a real program would wait for the user forever. Tests end a run this way.
@@ -40,6 +42,12 @@ class SimHost : public Host {
   void TypeWhenIdle(std::string_view text);
   // Keys pressed before the program runs: already in the buffer.
   void PressNow(KeyCode code) { Keys().Press(code); }
+  // Signal `number` (SIGTERM, ...) comes at a virtual instant: a wait then throws
+  // TerminationRequested, unless signals are deferred.
+  void SignalAt(Instant at, int number) { signals_.emplace(at, number); }
+
+  void DeferSignals(bool deferred) override { deferred_ = deferred; }
+  std::optional<int> PendingSignal() override;
 
   std::size_t BeepCount() const { return beeps_.size(); }
   const std::vector<Instant>& Beeps() const { return beeps_; }
@@ -56,6 +64,9 @@ class SimHost : public Host {
   std::deque<KeyCode> idle_keys_;
   std::vector<Instant> beeps_;
   std::size_t waits_ = 0;
+  std::multimap<Instant, int> signals_;
+  std::optional<int> pending_signal_;
+  bool deferred_ = false;
 };
 
 }  // namespace vardek

@@ -21,6 +21,7 @@ PortOpenResult SimSerialLine::Open(int port) {
   open_port_ = port;
   ++slot.opens;
   Received().Reset();
+  TapOpened(port);
   if (slot.peer != nullptr) slot.peer->Opened(clock_());
   return PortOpenResult{true, {}};
 }
@@ -30,6 +31,7 @@ void SimSerialLine::Close() {
   PortSlot& slot = Slot(open_port_);
   ++slot.closes;
   if (slot.peer != nullptr) slot.peer->Closed(clock_());
+  TapClosed();
   open_port_ = 0;
 }
 
@@ -37,6 +39,7 @@ bool SimSerialLine::Send(std::span<const std::uint8_t> bytes) {
   if (open_port_ == 0 || send_fails_) return false;
   const Instant now = clock_();
   sent_.push_back(SentBytes{open_port_, now, std::string(bytes.begin(), bytes.end())});
+  TapSent(bytes);
   PortSlot& slot = Slot(open_port_);
   if (slot.peer != nullptr) slot.peer->Received(now, bytes);
   return true;
@@ -67,6 +70,7 @@ void SimSerialLine::Deliver(Instant now) {
   if (open_port_ == 0) return;
   PortSlot& slot = Slot(open_port_);
   if (slot.peer != nullptr) slot.peer->Deliver(now, Received());
+  Received().EndBurst();
 }
 
 SimSerialLine::PortSlot& SimSerialLine::Slot(int port) {

@@ -1,0 +1,249 @@
+// vardek write in virtual time: its exit status, log, stderr and the bytes on the line
+// for the faults of a device.
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <csignal>
+#include <functional>
+#include <regex>
+
+#include "case_name.hpp"
+#include "command_run.hpp"
+
+namespace vardek {
+namespace {
+
+using std::chrono::seconds;
+using testing::CommandResult;
+using testing::DeviceCommandTest;
+using testing::Rows;
+
+// The device's EEPROM; FILE differs from it at 3, 30 and 63 (file value, device value):
+// (1, 200), (2, 9), (255, 0).
+SimDevice::Eeprom DeviceEeprom() {
+  SimDevice::Eeprom eeprom = testing::SteppedEeprom(7);
+  eeprom[3] = 200;
+  eeprom[30] = 9;
+  eeprom[63] = 0;
+  return eeprom;
+}
+
+ParameterImage FileImage() {
+  ParameterImage image = testing::ImageOf(DeviceEeprom());
+  image[3] = 1;
+  image[30] = 2;
+  image[63] = 255;
+  return image;
+}
+
+// How many write commands went out.
+std::size_t WriteCommands(SimHost& host) {
+  std::size_t count = 0;
+  for (const char c : host.SimSerial().SentTo(1)) count += c == 'Z' ? 1 : 0;
+  return count;
+}
+
+class WriteCommandTest : public DeviceCommandTest {
+ protected:
+  void SetUp() override {
+    DeviceCommandTest::SetUp();
+    WriteImageFile("DEK.VAR", FileImage());
+  }
+  SimDevice& Device(SimDeviceOptions options = {}) {
+    return AttachDevice(kPort, std::move(options), DeviceEeprom());
+  }
+  CommandResult Write(std::vector<std::string> more = {}) {
+    std::vector<std::string> arguments = {"write", "--log", "w.log", "--port", kPort};
+    arguments.insert(arguments.end(), more.begin(), more.end());
+    return Run(arguments);
+  }
+};
+
+struct OutcomeCase {
+  std::string name;
+  std::function<void(SimDevice&)> fault;
+  int status;
+  Rows log;  // without the times
+  std::string message;
+};
+
+void PrintTo(const OutcomeCase& c, std::ostream* out) {
+  *out << c.name;
+}
+
+class WriteOutcome : public WriteCommandTest, public ::testing::WithParamInterface<OutcomeCase> {};
+
+TEST_P(WriteOutcome, StatusLogAndMessage) {
+  const OutcomeCase& c = GetParam();
+  SimDevice& device = Device();
+  c.fault(device);
+  const CommandResult result = Write();
+  EXPECT_EQ(result.status, c.status) << result.err;
+  const std::string port = kPort;
+  Rows log = c.log;
+  for (auto& fields : log) fields.insert(fields.begin(), port);
+  EXPECT_EQ(UntimedLines("w.log"), log);
+  EXPECT_NE(result.err.find(c.message), std::string::npos) << result.err;
+  // The time is the day's, in UTC, month and day as they are.
+  const std::regex stamp(R"(2026-12-24T07:3\d:\d\d\.\d{3}Z)");
+  for (const auto& fields : Lines("w.log")) EXPECT_TRUE(std::regex_match(fields[0], stamp));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, WriteOutcome,
+    ::testing::Values(
+        OutcomeCase{"AllAcknowledgedAndVerified",
+                    [](SimDevice&) {},
+                    0,
+                    {{"3", "200", "1", "ack"},
+                     {"30", "9", "2", "ack"},
+                     {"63", "0", "255", "ack"},
+                     {"verify", "match"}},
+                    "Aggiorna ind. 63 dato 255: scrittura confermata"},
+        // The device acknowledges but keeps its old bytes: only the verify can tell.
+        OutcomeCase{"AVerifyMismatchExits4",
+                    [](SimDevice& device) { device.Options().stores_writes = false; },
+                    4,
+                    {{"3", "200", "1", "ack"},
+                     {"30", "9", "2", "ack"},
+                     {"63", "0", "255", "ack"},
+                     {"verify", "mismatch"}},
+                    "verifica: Eeprom diversa dal file agli indici: 3 30 63"},
+        // Every command's reply is missing but its resend's: a flaky line, not a good one.
+        OutcomeCase{"AcknowledgedOnlyOnResend",
+                    [](SimDevice& device) {
+                      device.Options().reply_byte = -1;
+                      device.OnWrite([&device](int, std::uint8_t) {
+                        device.Options().reply_byte = device.Options().reply_byte < 0 ? 6 : -1;
+                      });
+                    },
+                    0,
+                    {{"3", "200", "1", "ack", "resent"},
+                     {"30", "9", "2", "ack", "resent"},
+                     {"63", "0", "255", "ack", "resent"},
+                     {"verify", "match"}},
+                    "Aggiorna ind. 3 dato 1: scrittura confermata al secondo invio"}),
+    test_names::CaseName<OutcomeCase>);
+
+// Moved here from the end-to-end tests, where it took twenty seconds of real time.
+TEST_F(WriteCommandTest, UnacknowledgedBytesAreSentTwiceAndEndWithStatus4) {
+  ParameterImage file = FileImage();
+  file[63] = 0;  // two differing bytes
+  WriteImageFile("DEK.VAR", file);
+  SimDeviceOptions no_reply;
+  no_reply.reply_byte = -1;
+  Device(no_reply);
+
+  const CommandResult result = Write();
+
+  EXPECT_EQ(result.status, 4) << result.err;
+  EXPECT_EQ(WriteCommands(host), 4U) << "each byte sent twice";
+  const std::string port = kPort;
+  EXPECT_EQ(UntimedLines("w.log"), (Rows{{port, "3", "200", "1", "noack"},
+                                         {port, "30", "9", "2", "noack"},
+                                         {port, "verify", "match"}}));
+  EXPECT_NE(result.err.find("scrittura non confermata agli indici: 3 30"), std::string::npos)
+      << result.err;
+  // Four acknowledgement waits of five seconds.
+  EXPECT_GT(host.Now(), seconds(20));
+}
+
+TEST_F(WriteCommandTest, TheJsonTellsWhichBytesWereResent) {
+  SimDevice& device = Device();
+  device.Options().reply_byte = -1;
+  // Only index 3's first command goes unanswered.
+  device.OnWrite([&device](int, std::uint8_t) { device.Options().reply_byte = 6; });
+
+  const CommandResult result = Write({"--json", "-q"});
+
+  EXPECT_EQ(result.status, 0) << result.err;
+  EXPECT_NE(result.out.find(R"("written":[{"index":3,"old":200,"new":1,"acknowledged":true,)"
+                            R"("resent":true},{"index":30,"old":9,"new":2,"acknowledged":true,)"
+                            R"("resent":false},)"),
+            std::string::npos)
+      << result.out;
+}
+
+TEST_F(WriteCommandTest, ADeviceGoneSilentEndsTheWriteSoonAfterItsLastAnswer) {
+  ParameterImage file{};
+  SimDevice::Eeprom eeprom{};
+  for (std::size_t i = 0; i < eeprom.size(); ++i) {
+    file[i] = static_cast<std::int16_t>(i);
+    eeprom[i] = static_cast<std::uint8_t>(i + 1);  // all 64 differ
+  }
+  WriteImageFile("DEK.VAR", file);
+  SimDevice& device = AttachDevice(kPort, {}, eeprom);
+  Instant last_answer{};
+  device.OnWrite([&](int index, std::uint8_t) {
+    if (index < 9) return;
+    device.Options().silent = true;  // index 9 is still acknowledged
+    last_answer = host.Now();
+  });
+
+  const CommandResult result = Write();
+
+  EXPECT_EQ(result.status, 4) << result.err;
+  EXPECT_LT(host.Now() - last_answer, seconds(20));
+  const Rows log = UntimedLines("w.log");
+  ASSERT_EQ(log.size(), 12U);
+  EXPECT_EQ(log[9], (std::vector<std::string>{kPort, "9", "10", "9", "ack"}));
+  EXPECT_EQ(log[10], (std::vector<std::string>{kPort, "10", "11", "10", "noack"}));
+  EXPECT_EQ(log[11], (std::vector<std::string>{kPort, "verify", "skipped"}));
+  EXPECT_NE(result.err.find("VARDEK non risponde piu' alla prova: aggiornamento interrotto"),
+            std::string::npos)
+      << result.err;
+  EXPECT_NE(result.err.find("scrittura non confermata agli indici: 10\n"), std::string::npos);
+  EXPECT_NE(result.err.find("non inviati gli indici: 11 12 13"), std::string::npos);
+  EXPECT_EQ(device.ReadRequestCount(), 1) << "no verify";
+}
+
+TEST_F(WriteCommandTest, AfterAReceiveErrorThePortIsOpenedAfreshBeforeTheNextByte) {
+  SimDevice& device = Device();
+  // The acknowledgement of index 30's first command comes with a framing error.
+  device.OnWrite([&device](int index, std::uint8_t) {
+    device.Options().line_fault =
+        index == 3 ? SimDeviceOptions::LineFault::kFraming : SimDeviceOptions::LineFault::kNone;
+  });
+
+  const CommandResult result = Write({"--trace", "t.log"});
+
+  EXPECT_EQ(result.status, 0) << result.err;
+  const std::string port = kPort;
+  const Rows trace = UntimedLines("t.log");
+  const Rows resend = {{">", "5A", "31", "45", "20", "30", "32", "0D", "|Z1E", "02.|"},
+                       {"!", "errore", "di", "ricezione"},
+                       {"<", "06", "|.|"},
+                       {"-", port},
+                       {"+", port},
+                       {">", "5A", "31", "45", "20", "30", "32", "0D", "|Z1E", "02.|"},
+                       {"<", "06", "|.|"}};
+  EXPECT_NE(std::search(trace.begin(), trace.end(), resend.begin(), resend.end()), trace.end());
+  EXPECT_EQ(UntimedLines("w.log")[1],
+            (std::vector<std::string>{port, "30", "9", "2", "ack", "resent"}));
+}
+
+TEST_F(WriteCommandTest, ASignalThatCameBeforeTheResendsWaitLetsTheResendFinish) {
+  SimDevice& device = Device();
+  device.Options().reply_byte = -1;
+  device.OnWrite([&](int, std::uint8_t) {
+    // While index 3's first command waits for its acknowledgement, which never comes.
+    if (device.Options().reply_byte < 0) host.SignalAt(host.Now(), SIGTERM);
+    device.Options().reply_byte = 6;
+  });
+
+  const CommandResult result = Write();
+
+  EXPECT_EQ(result.status, 128 + SIGTERM) << result.err;
+  EXPECT_EQ(host.SimSerial().SentTo(1).substr(2), "Z03 01\rZ03 01\r") << "the resend, no more";
+  const std::string port = kPort;
+  EXPECT_EQ(UntimedLines("w.log"),
+            (Rows{{port, "3", "200", "1", "ack", "resent"}, {port, "verify", "skipped"}}));
+  EXPECT_NE(result.err.find("interrotto dal segnale 15; indici confermati: 3\n"), std::string::npos)
+      << result.err;
+  EXPECT_NE(result.err.find("non inviati gli indici: 30 63"), std::string::npos);
+  EXPECT_EQ(device.ReadRequestCount(), 1) << "no verify after a signal";
+}
+
+}  // namespace
+}  // namespace vardek
