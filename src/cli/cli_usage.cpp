@@ -23,7 +23,8 @@ std::string Describe(CliCommand command, int option) {
       return "aggiunge a LOG una riga per byte scritto e l'esito della verifica";
     case kOptionForce:
       return command == CliCommand::kSet
-                 ? "accetta un numero fuori intervallo se entra nel campo"
+                 ? "accetta un numero fuori intervallo se entra nel campo, e un FILE che "
+                   "non contiene esattamente 64 numeri"
                  : "invia anche un FILE che non contiene esattamente 64 numeri";
     case kOptionProbe:
       return "invia la prova a ogni porta e dice quale risponde come VARDEK";

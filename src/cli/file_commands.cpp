@@ -9,6 +9,7 @@
 #include "cli/commands.hpp"
 #include "cli/image_files.hpp"
 #include "cli/parameter_edit.hpp"
+#include "cli/progress.hpp"
 
 namespace vardek {
 
@@ -66,7 +67,9 @@ int RunSet(const CliRequest& request) {
       throw CliFailure(exit_status::kUsage, "campo indicato piu' volte: " + name);
     }
   }
-  const ParameterImage image = LoadImageFile(request.file);
+  Progress warnings(false, false);
+  const ParameterImage image =
+      LoadExactImageFile(request.file, request.force, "salvarlo", warnings);
   SaveImageFile(request.file, WithAssignments(image, request.assignments));
   return exit_status::kSuccess;
 }

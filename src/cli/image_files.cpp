@@ -51,6 +51,23 @@ ParameterImage LoadImageFile(const std::string& path) {
   return file.image;
 }
 
+ParameterImage LoadExactImageFile(const std::string& path, bool force,
+                                  std::string_view forced_action, Progress& progress) {
+  const ImageFile file = ReadImageFile(path);
+  if (!file.Exact()) {
+    const std::string fault = CountFault(path, file);
+    if (!force) {
+      std::string message = fault;
+      message += " (--force per ";
+      message += forced_action;
+      message += " comunque)";
+      throw CliFailure(exit_status::kFailure, message);
+    }
+    progress.Message("attenzione: " + fault);
+  }
+  return file.image;
+}
+
 void SaveImageFile(const std::string& path, const ParameterImage& image) {
   const int error = ReplaceFile(path.c_str(), ParameterFileText(image));
   if (error == 0) return;

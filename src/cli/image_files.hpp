@@ -9,6 +9,7 @@
 
 #include "cli/cli_options.hpp"
 #include "cli/json_writer.hpp"
+#include "cli/progress.hpp"
 #include "model/program_state.hpp"
 
 namespace vardek {
@@ -31,6 +32,12 @@ std::string CountFault(const std::string& path, const ImageFile& file);
 // ReadImageFile for the commands that take any file: one warning on stderr for a file
 // that is not exact.
 ParameterImage LoadImageFile(const std::string& path);
+// ReadImageFile for the commands that send or save FILE's values (write, set): an empty
+// or cut-short file must never turn into zeros on a device, so a file that is not exact
+// is refused (CliFailure, status 1) unless `force`, which takes it with the warning on
+// `progress`. `forced_action` names what --force would do ("inviarlo", "salvarlo").
+ParameterImage LoadExactImageFile(const std::string& path, bool force,
+                                  std::string_view forced_action, Progress& progress);
 // Saves the 64 values to FILE atomically, as F1 does. Throws CliFailure (status 1).
 void SaveImageFile(const std::string& path, const ParameterImage& image);
 

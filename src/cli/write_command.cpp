@@ -162,20 +162,6 @@ int StatusOf(const WriteOutcome& outcome) {
   return exit_status::kSuccess;
 }
 
-// FILE's 64 values; an empty or cut-short file must never send zeros, so one that does
-// not hold exactly 64 numbers is refused unless --force.
-ParameterImage ImageToSend(const CliRequest& request, Progress& progress) {
-  const ImageFile file = ReadImageFile(request.file);
-  if (!file.Exact()) {
-    const std::string fault = CountFault(request.file, file);
-    if (!request.force) {
-      throw CliFailure(exit_status::kFailure, fault + " (--force per inviarlo comunque)");
-    }
-    progress.Message("attenzione: " + fault);
-  }
-  return file.image;
-}
-
 // A run whose record was lost must not look complete: reported once, and never status 0
 // (1 when nothing had been sent yet).
 void ReportLogFailure(const WriteLog& log, Progress& progress, WriteOutcome& outcome) {
@@ -190,7 +176,7 @@ void ReportLogFailure(const WriteLog& log, Progress& progress, WriteOutcome& out
 
 int RunWrite(const CliRequest& request, DeviceEnvironment& environment) {
   Progress progress = Progress::For(environment.err, request.quiet);
-  const ParameterImage file = ImageToSend(request, progress);
+  const ParameterImage file = LoadExactImageFile(request.file, request.force, "inviarlo", progress);
   // The log is opened before anything is sent, so a log that cannot be kept stops the run.
   WriteLog log(request.log);
   log.SetClock(environment.wall_clock);

@@ -5,8 +5,6 @@ import os
 import shutil
 import subprocess
 
-import os
-
 import cli_harness
 import harness
 from harness import SAMPLE_DTMF1, SAMPLE_DTMF2, SAMPLE_IMAGE, SAMPLE_NUMBERS, format_param_file
@@ -149,6 +147,23 @@ class SetTest(cli_harness.CliCase):
                 self.assertIn("campo indicato piu' volte: " + args[0].split("=")[0],
                               result.stderr)
                 self.assertEqual(self.dek_var(), self.original)
+
+    def test_a_file_without_64_numbers_is_not_saved_unless_forced(self):
+        # Saved whole, a cut-short file would hold zeros that write's own check then takes.
+        short = format_param_file(SAMPLE_IMAGE[:40])
+        self.write_dek_var(short)
+        result = self.vardek("set", "centrale.freq=440")
+        self.assertEqual((result.status, result.stderr),
+                         (1, "vardek: DEK.VAR non contiene esattamente 64 numeri: ne contiene 40 "
+                             "(--force per salvarlo comunque)\n"), result)
+        self.assertEqual(self.dek_var(), short)
+
+        result = self.vardek("set", "--force", "centrale.freq=440")
+        self.assertEqual(result.status, 0, result)
+        self.assertIn("attenzione: DEK.VAR non contiene esattamente 64 numeri", result.stderr)
+        expected = SAMPLE_IMAGE[:40] + [0] * 24
+        expected[4:6] = [440 & 0xFF, 440 >> 8]
+        self.assertEqual(self.dek_var(), format_param_file(expected))
 
 
 class FileMessagesTest(cli_harness.CliCase):
