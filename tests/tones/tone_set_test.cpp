@@ -39,6 +39,7 @@ TEST(TonesOfImageTest, EachFieldHasItsPlaceInTheCadence) {
   image[0] = 11;  // centrale.toff1
   image[2] = 22;  // centrale.ton1
   image[6] = 33;  // centrale.ton2
+  image[7] = 0;
   image[8] = 44;  // libero.toff1
   image[9] = 0;
   image[12] = 144;  // libero.freq 400
