@@ -4,14 +4,17 @@
 # Each stage's packages are named once, here: scripts/test asks for all of them at once,
 # and the README's table is the same list (the test scripts_package_list compares them).
 # shellcheck disable=SC2034  # the lists are read by the scripts that source this file
-VARDEK_BUILD_PACKAGES=(cmake g++ ninja-build libncurses-dev)
-# tmux for the end-to-end tests, git for the diff driver the README sets up.
+# libsndfile1-dev for the preview's audio files, found through pkg-config.
+VARDEK_BUILD_PACKAGES=(cmake g++ ninja-build libncurses-dev libsndfile1-dev pkg-config)
+# tmux for the end-to-end tests, git for the diff driver the README sets up, multimon-ng
+# (with sox, which it reads WAV files through) and librsvg2-bin for the preview's checks.
 # shellcheck disable=SC2034
-VARDEK_TEST_PACKAGES=(libgtest-dev libgmock-dev tmux python3 git)
+VARDEK_TEST_PACKAGES=(libgtest-dev libgmock-dev tmux python3 git multimon-ng sox librsvg2-bin)
 # groff for the manual pages' lint, bash-completion for the completion test and the
-# package's completion folder, dpkg-dev for the package's Depends, lintian to check it.
+# package's completion folder (found through the build's pkg-config), dpkg-dev for the
+# package's Depends, lintian to check it.
 # shellcheck disable=SC2034
-VARDEK_PACKAGE_PACKAGES=(groff-base bash-completion pkg-config dpkg-dev lintian)
+VARDEK_PACKAGE_PACKAGES=(groff-base bash-completion dpkg-dev lintian)
 # shellcheck disable=SC2034
 VARDEK_FUZZ_PACKAGES=(clang-14 libclang-rt-14-dev)
 # The QEMU guest of the real-UART checks, which run on amd64 only.
