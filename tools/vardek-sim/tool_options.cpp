@@ -6,6 +6,7 @@
 #include <variant>
 #include <vector>
 
+#include "host/hex_digits.hpp"
 #include "options/option_help.hpp"
 #include "options/option_parser.hpp"
 
@@ -48,13 +49,6 @@ std::optional<long> Number(std::string_view text, long low, long high) {
     return std::nullopt;
   }
   return value;
-}
-
-int HexValue(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  return -1;
 }
 
 template <typename Target>
@@ -311,11 +305,9 @@ std::optional<std::string> Unescape(std::string_view text) {
         bytes.push_back('\\');
         break;
       case 'x': {
-        if (i + 2 >= text.size()) return std::nullopt;
-        const int high = HexValue(text[i + 1]);
-        const int low = HexValue(text[i + 2]);
-        if (high < 0 || low < 0) return std::nullopt;
-        bytes.push_back(static_cast<char>(high * 16 + low));
+        const std::optional<int> byte = HexByteValue(text.substr(i + 1, 2));
+        if (!byte) return std::nullopt;
+        bytes.push_back(static_cast<char>(*byte));
         i += 2;
         break;
       }
