@@ -3,7 +3,6 @@
 #include <unistd.h>
 
 #include <chrono>
-#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
@@ -59,8 +58,6 @@ int RunOnLine(const CliRequest& request) {
 }
 
 int Run(const CliRequest& request) {
-  // A save past the file-size limit fails with EFBIG and is reported, as in the form.
-  std::signal(SIGXFSZ, SIG_IGN);
   return Reported(ProgressSink{}, [&request] {
     switch (request.command) {
       case CliCommand::kShow:

@@ -9,28 +9,12 @@
 
 namespace vardek {
 
-// What a command-line run is asked to do.
-struct CliRequest {
+// What a command-line run is asked to do: the options' values and the operands.
+struct CliRequest : OptionValues {
   CliCommand command = CliCommand::kRead;
-  bool help = false;
-  bool version = false;
   std::string file = "DEK.VAR";
   // diff: the second file, compared with FILE instead of the device.
   std::optional<std::string> other;
-  // read: "-" for standard output.
-  std::string output = "-";
-  bool dry_run = false;
-  bool no_verify = false;
-  bool json = false;
-  bool quiet = false;
-  bool force = false;
-  bool probe = false;
-  std::optional<std::string> log;
-  std::optional<std::string> trace;
-  std::optional<std::string> port;
-  std::optional<std::string> com1;
-  std::optional<std::string> com2;
-  std::optional<double> wait_seconds;
   // set: NAME=VALUE in the order given.
   std::vector<std::pair<std::string, std::string>> assignments;
 };
@@ -42,9 +26,9 @@ struct CliParse {
 };
 
 // The command's reading of the arguments (which must name a command): the values of its
-// options and its operands. A bad --wait number, a missing or extra operand, or port
-// options beside the two files of diff is an error; with --help or --version the
-// operands are not looked at.
+// options and its operands (src/cli/command_table.cpp). A usage error of the arguments,
+// or a missing or extra operand, or port options beside the two files of diff, is an
+// error; with --help or --version the operands are not looked at.
 CliParse ParseCliRequest(const ProgramArguments& arguments);
 
 }  // namespace vardek

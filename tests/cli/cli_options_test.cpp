@@ -93,6 +93,7 @@ TEST(ParseCliRequest, RefusesWhatTheCommandDoesNotTake) {
       {"diff", "a", "b", "--port", "/dev/ttyS0"},
       {"diff", "a", "b", "--wait", "1"},
       {"diff", "a", "b", "--trace", "t.log"},
+      {"diff", "--com2", "/dev/ttyS1", "a", "b"},
       {"show", "--trace", "t.log"},
       {"read", "--trace="},
       {"set"},

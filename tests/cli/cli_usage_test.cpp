@@ -41,12 +41,12 @@ TEST(CommandUsage, FitsEightyColumnsAndListsOnlyTheStatusesOfItsCommand) {
 }
 
 TEST(CommandUsage, NamesEveryOptionTheCommandTakes) {
-  for (const CliCommand command : kCliCommands) {
+  for (const auto& [command, command_name] : kCliCommands) {
     const std::string text = CommandUsage(command);
     for (const ProgramOptionEntry& entry : ProgramOptions()) {
       const std::string name = "--" + std::string(entry.spec.long_name);
       EXPECT_EQ(text.find(name + ' ') != std::string::npos, ModeTakes(command, entry.spec.id))
-          << NameOfCommand(command) << ' ' << name;
+          << command_name << ' ' << name;
     }
   }
 }

@@ -36,12 +36,13 @@ TEST(ProgramArguments, HelpAndVersionInEveryModeAndAfterACommand) {
   for (const auto& arguments : std::vector<std::vector<std::string_view>>{
            {"-h"}, {"--help"}, {"--he"}, {"read", "-h"}, {"-h", "set"}, {"ports", "-qh"}}) {
     const ProgramArguments parsed = Parse(arguments);
-    EXPECT_TRUE(parsed.help) << ::testing::PrintToString(arguments);
+    EXPECT_TRUE(parsed.values.help) << ::testing::PrintToString(arguments);
   }
   for (const auto& arguments : std::vector<std::vector<std::string_view>>{
            {"-V"}, {"--version"}, {"diff", "-V"}, {"write", "--vers"}}) {
     const ProgramArguments parsed = Parse(arguments);
-    EXPECT_TRUE(parsed.version && parsed.error.empty()) << ::testing::PrintToString(arguments);
+    EXPECT_TRUE(parsed.values.version && parsed.error.empty())
+        << ::testing::PrintToString(arguments);
   }
 }
 

@@ -1,0 +1,147 @@
+#include "cli/command_table.hpp"
+
+#include <algorithm>
+
+#include "options/exit_status.hpp"
+
+namespace vardek {
+namespace {
+
+using Operands = std::span<const std::string>;
+
+std::optional<std::string> AtMost(Operands operands, std::size_t count) {
+  if (operands.size() > count) return "argomento non previsto: " + operands[count];
+  return std::nullopt;
+}
+
+std::optional<std::string> NoOperands(CliRequest& /*request*/, const ProgramArguments& arguments) {
+  return AtMost(arguments.operands, 0);
+}
+
+// FILE.
+std::optional<std::string> OneFile(CliRequest& request, const ProgramArguments& arguments) {
+  if (!arguments.operands.empty()) request.file = arguments.operands.front();
+  return AtMost(arguments.operands, 1);
+}
+
+// FILE, and OTHER in place of the device, which then takes no port option.
+std::optional<std::string> DiffFiles(CliRequest& request, const ProgramArguments& arguments) {
+  const Operands operands = arguments.operands;
+  if (!operands.empty()) request.file = operands.front();
+  if (operands.size() > 1) request.other = operands[1];
+  const bool port_option = std::ranges::any_of(arguments.given, [](int option) {
+    return std::ranges::any_of(ProgramOptions(), [option](const ProgramOptionEntry& entry) {
+      return entry.spec.id == option && entry.group == OptionGroup::kPort;
+    });
+  });
+  if (request.other && port_option) {
+    return std::string("le opzioni della porta non valgono per diff tra due file");
+  }
+  return AtMost(operands, 2);
+}
+
+// [FILE] NAME=VALUE...: the first operand is FILE unless it holds a "=".
+std::optional<std::string> Assignments(CliRequest& request, const ProgramArguments& arguments) {
+  Operands operands = arguments.operands;
+  if (!operands.empty() && operands.front().find('=') == std::string::npos) {
+    request.file = operands.front();
+    operands = operands.subspan(1);
+  }
+  for (const std::string& operand : operands) {
+    const std::size_t equals = operand.find('=');
+    if (equals == std::string::npos || equals == 0) {
+      return "assegnazione non valida (NOME=VALORE): " + operand;
+    }
+    request.assignments.emplace_back(operand.substr(0, equals), operand.substr(equals + 1));
+  }
+  if (request.assignments.empty()) return std::string("manca NOME=VALORE");
+  return std::nullopt;
+}
+
+constexpr StatusRow kUsage{exit_status::kUsage, "uso errato"};
+constexpr StatusRow kSignal{exit_status::kSignalBase, "interrotto dal segnale N"};
+
+constexpr StatusRow kReadStatuses[] = {
+    {exit_status::kSuccess, "Eeprom letta e scritta"},
+    {exit_status::kFailure, "nulla scritto (errore di file, porta, blocco, periferica, uscita)"},
+    kUsage,
+    kSignal,
+};
+constexpr StatusRow kDiffStatuses[] = {
+    {exit_status::kSuccess, "tutto uguale"},
+    {exit_status::kFailure, "nessun confronto (errore di file, porta, blocco, periferica, uscita)"},
+    kUsage,
+    {exit_status::kDifferent, "differenze trovate (e scritte)"},
+    kSignal,
+};
+constexpr StatusRow kWriteStatuses[] = {
+    {exit_status::kSuccess, "scritto e verificato, oppure nulla da scrivere"},
+    {exit_status::kFailure, "nulla inviato (errore di file, porta, blocco, periferica, uscita)"},
+    kUsage,
+    {exit_status::kDifferent, "con --dry-run: differenze trovate"},
+    {exit_status::kIncomplete, "scrittura incompleta o verifica fallita"},
+    kSignal,
+};
+constexpr StatusRow kShowStatuses[] = {
+    {exit_status::kSuccess, "parametri mostrati"},
+    {exit_status::kFailure, "errore di file o di uscita"},
+    kUsage,
+};
+constexpr StatusRow kSetStatuses[] = {
+    {exit_status::kSuccess, "FILE salvato"},
+    {exit_status::kFailure, "nulla salvato: errore di file"},
+    {exit_status::kUsage, "uso errato o valore rifiutato: FILE invariato"},
+};
+constexpr StatusRow kPortsStatuses[] = {
+    {exit_status::kSuccess, "porte elencate"},
+    {exit_status::kFailure, "errore di uscita"},
+    kUsage,
+    {exit_status::kSignalBase, "con --probe: interrotto dal segnale N"},
+};
+
+const CommandEntry kCommands[] = {
+    {CliCommand::kRead, "vardek read  [-o FILE|-] [-q] [OPZIONI PORTA]",
+     "Legge l'Eeprom di VARDEK (tre tentativi con checksum) e scrive i 64 valori nel\n"
+     "formato di DEK.VAR sullo standard output, o con -o FILE li salva nel file.\n",
+     kReadStatuses, false, NoOperands},
+    {CliCommand::kDiff,
+     "vardek diff  [FILE] [--json] [OPZIONI PORTA]\n"
+     "vardek diff  FILE ALTRO [--json]",
+     "Confronta FILE con una lettura nuova dell'Eeprom, o con il file ALTRO: una riga\n"
+     "per indice diverso, \"INDICE VALORE-FILE VALORE-VARDEK CAMPO\" (con ALTRO, il\n"
+     "valore di ALTRO al posto di quello di VARDEK).\n",
+     kDiffStatuses, false, DiffFiles},
+    {CliCommand::kWrite,
+     "vardek write [FILE] [--dry-run] [--no-verify] [--force] [--log LOG]\n"
+     "             [--json] [-q] [OPZIONI PORTA]",
+     "Legge l'Eeprom, stampa le differenze come diff e invia a VARDEK ogni byte di\n"
+     "FILE che differisce, in ordine; poi rilegge l'Eeprom e la confronta con FILE.\n"
+     "FILE deve contenere esattamente 64 numeri.\n",
+     kWriteStatuses, false, OneFile},
+    {CliCommand::kShow, "vardek show  [FILE] [--json]",
+     "Mostra i quindici parametri di FILE come il modulo, uno per riga:\n"
+     "NOME, descrizione, valore, unita', intervallo (separati da TAB).\n",
+     kShowStatuses, true, OneFile},
+    {CliCommand::kSet, "vardek set   [FILE] [--force] NOME=VALORE...",
+     "Cambia i parametri di FILE per nome e lo salva. Ogni valore e' controllato come\n"
+     "nel modulo (cifre o caratteri DTMF, lunghezza) e con l'intervallo della riga di\n"
+     "aiuto; un valore rifiutato, o un campo indicato due volte, lascia FILE com'era.\n",
+     kSetStatuses, true, Assignments},
+    {CliCommand::kPorts,
+     "vardek ports [--probe] [--trace FILE] [--json] [--com1 PERCORSO]\n"
+     "             [--com2 PERCORSO]",
+     "Elenca le porte seriali: PERCORSO, DISPOSITIVO, SEGNI (COM1, COM2, in-use,\n"
+     "vardek, no-answer). Non invia nulla senza --probe.\n",
+     kPortsStatuses, false, NoOperands},
+};
+
+}  // namespace
+
+const CommandEntry& CommandEntryOf(CliCommand command) {
+  for (const CommandEntry& entry : kCommands) {
+    if (entry.command == command) return entry;
+  }
+  return kCommands[0];  // every command has its entry (tests/cli/cli_usage_test.cpp)
+}
+
+}  // namespace vardek
