@@ -7,7 +7,7 @@
 # commands and options follow vardek's option table (src/options/program_options.cpp);
 # tests/packaging/completion_test.sh fails when they differ.
 
-_vardek_commands="read diff write show set ports"
+_vardek_commands="read diff write show set ports preview"
 
 _vardek_fields="centrale.toff1 centrale.ton1 centrale.freq centrale.ton2
 libero.toff1 libero.ton1 libero.freq
@@ -31,14 +31,17 @@ $_vardek_general_options"
     [show]="--json $_vardek_general_options"
     [set]="--force $_vardek_general_options"
     [ports]="--probe --trace --json --com1 --com2 $_vardek_general_options"
+    [preview]="-o --output --tone --seconds --rate --digit-ms -q --quiet --port
+$_vardek_general_options"
 )
 
 # Every long option of vardek, for reading a prefix as the program does.
 _vardek_long_options="--output --quiet --dry-run --no-verify --force --log --json --probe
---port --com1 --com2 --wait --trace --help --version"
+--port --com1 --com2 --wait --trace --tone --seconds --rate --digit-ms --help --version"
 
 # The options of either program that take a value.
-_vardek_valued_options="-o --output --log --trace --port --com1 --com2 --wait --link --eeprom --probe-reply
+_vardek_valued_options="-o --output --log --trace --port --com1 --com2 --wait --tone --seconds
+--rate --digit-ms --link --eeprom --probe-reply
 --wrong-checksum --lines --answer-delay --ack-delay --reply-byte --extra-after-ack --flood
 --line-fault --connect --break-on"
 
@@ -121,6 +124,7 @@ _vardek_reply_value()
         --port | --com1 | --com2) _vardek_reply_ports "$cur" ;;
         -o | -[!-]*o | --output | --log | --trace | --link | --eeprom | --connect) _vardek_reply_files "$cur" ;;
         --line-fault) _vardek_reply_words "break framing" "$cur" ;;
+        --tone) _vardek_reply_words "dial ring busy congestion dtmf1 dtmf2" "$cur" ;;
         --break-on) _vardek_reply_words "X Y Z" "$cur" ;;
         *)
             _vardek_takes_value "$option" || return 1
@@ -182,7 +186,7 @@ _vardek()
     case $command in
         "") _vardek_reply_words "$_vardek_commands" "$cur" ;;
         diff) ((operands > 1)) || _vardek_reply_files "$cur" ;;
-        write | show) ((operands)) || _vardek_reply_files "$cur" ;;
+        write | show | preview) ((operands)) || _vardek_reply_files "$cur" ;;
         set)
             # The first operand may be the file; NAME= is completed without a blank.
             local files=()

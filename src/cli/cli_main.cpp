@@ -67,6 +67,9 @@ int Run(const CliRequest& request) {
       case CliCommand::kDiff:
         if (request.other) return RunFileDiff(request);
         break;
+      case CliCommand::kPreview:
+        if (!request.port) return RunFilePreview(request);
+        break;
       case CliCommand::kRead:
       case CliCommand::kWrite:
       case CliCommand::kPorts:
@@ -89,6 +92,8 @@ int RunDeviceCommand(const CliRequest& request, DeviceEnvironment& environment) 
         return RunWrite(request, environment);
       case CliCommand::kPorts:
         return RunPorts(request, environment);
+      case CliCommand::kPreview:
+        return RunDevicePreview(request, environment);
       case CliCommand::kShow:
       case CliCommand::kSet:
         break;

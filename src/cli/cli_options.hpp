@@ -5,6 +5,7 @@
 #include <utility>
 #include <vector>
 
+#include "cli/preview_settings.hpp"
 #include "options/program_options.hpp"
 
 namespace vardek {
@@ -17,6 +18,8 @@ struct CliRequest : OptionValues {
   std::optional<std::string> other;
   // set: NAME=VALUE in the order given.
   std::vector<std::pair<std::string, std::string>> assignments;
+  // preview: its options, read and checked.
+  PreviewSettings preview;
 };
 
 struct CliParse {

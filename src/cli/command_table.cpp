@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "cli/preview_operands.hpp"
 #include "options/exit_status.hpp"
 
 namespace vardek {
@@ -98,6 +99,12 @@ constexpr StatusRow kPortsStatuses[] = {
     kUsage,
     {exit_status::kSignalBase, "con --probe: interrotto dal segnale N"},
 };
+constexpr StatusRow kPreviewStatuses[] = {
+    {exit_status::kSuccess, "audio scritto"},
+    {exit_status::kFailure, "nulla scritto (errore di file, porta, blocco, periferica, uscita)"},
+    {exit_status::kUsage, "uso errato o valore rifiutato: nulla scritto"},
+    {exit_status::kSignalBase, "con --port: interrotto dal segnale N"},
+};
 
 const CommandEntry kCommands[] = {
     {CliCommand::kRead, "vardek read  [-o FILE|-] [-q] [OPZIONI PORTA]",
@@ -133,6 +140,16 @@ const CommandEntry kCommands[] = {
      "Elenca le porte seriali: PERCORSO, DISPOSITIVO, SEGNI (COM1, COM2, in-use,\n"
      "vardek, no-answer). Non invia nulla senza --probe.\n",
      kPortsStatuses, false, NoOperands},
+    {CliCommand::kPreview,
+     "vardek preview [FILE | --port PERCORSO] -o AUDIO|- [--tone NOME] [--seconds N]\n"
+     "               [--rate R] [--digit-ms ON,OFF] [-q]",
+     "Scrive come audio cio' che FILE (o con --port il VARDEK) suona: ogni tono per due\n"
+     "periodi, poi le due stringhe DTMF, un secondo di silenzio tra l'uno e l'altro;\n"
+     "con --tone solo quello. WAV 16 bit mono a 8000 Hz; toni a -10 dBm0, cifre DTMF\n"
+     "(coppie ITU-T Q.23) a -9 e -7 dBm0, 100 ms e 100 ms di pausa (tempi\n"
+     "dell'anteprima: l'immagine non ne ha). Formati per estensione di AUDIO: wav w64\n"
+     "rf64 au snd aiff aif caf flac ogg oga opus.\n",
+     kPreviewStatuses, false, ReadPreviewOperands},
 };
 
 }  // namespace

@@ -17,5 +17,8 @@ int RunPorts(const CliRequest& request, DeviceEnvironment& environment);
 int RunFileDiff(const CliRequest& request);
 int RunShow(const CliRequest& request);
 int RunSet(const CliRequest& request);
+// The audio of FILE, or with --port of a fresh read-out.
+int RunFilePreview(const CliRequest& request);
+int RunDevicePreview(const CliRequest& request, DeviceEnvironment& environment);
 
 }  // namespace vardek

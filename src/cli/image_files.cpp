@@ -69,7 +69,11 @@ ParameterImage LoadExactImageFile(const std::string& path, bool force,
 }
 
 void SaveImageFile(const std::string& path, const ParameterImage& image) {
-  const int error = ReplaceFile(path.c_str(), ParameterFileText(image));
+  SaveWholeFile(path, ParameterFileText(image));
+}
+
+void SaveWholeFile(const std::string& path, std::string_view contents) {
+  const int error = ReplaceFile(path.c_str(), contents);
   if (error == 0) return;
   std::string message(SaveFailureCause(error));
   message += " - ";

@@ -40,6 +40,8 @@ ParameterImage LoadExactImageFile(const std::string& path, bool force,
                                   std::string_view forced_action, Progress& progress);
 // Saves the 64 values to FILE atomically, as F1 does. Throws CliFailure (status 1).
 void SaveImageFile(const std::string& path, const ParameterImage& image);
+// Saves `contents` to `path` the same way: whole or not at all.
+void SaveWholeFile(const std::string& path, std::string_view contents);
 
 // One index at which FILE and the device differ.
 struct Difference {

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "host/text_escape.hpp"
+#include "options/whole_number.hpp"
 
 namespace vardek {
 namespace {
@@ -16,6 +17,7 @@ constexpr ModeSet kWrite = ModeBit(CliCommand::kWrite);
 constexpr ModeSet kShow = ModeBit(CliCommand::kShow);
 constexpr ModeSet kSet = ModeBit(CliCommand::kSet);
 constexpr ModeSet kPorts = ModeBit(CliCommand::kPorts);
+constexpr ModeSet kPreview = ModeBit(CliCommand::kPreview);
 constexpr ModeSet kEveryMode = (2U << std::size(kCliCommands)) - 1;
 constexpr ModeSet kDeviceCommands = kRead | kDiff | kWrite;
 
@@ -44,6 +46,38 @@ bool Seconds(OptionValues& values, std::string_view text) {
   return true;
 }
 
+std::optional<int> WholeNumber(std::string_view text, int low, int high) {
+  const std::optional<long> value = WholeNumberIn(text, low, high);
+  if (!value) return std::nullopt;
+  return static_cast<int>(*value);
+}
+
+// Above 0 and at most kPreviewMaxSeconds, decimals taken, to the millisecond.
+bool ToneSeconds(OptionValues& values, std::string_view text) {
+  double value = 0;
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (error != std::errc() || end != text.data() + text.size() || !std::isfinite(value) ||
+      value > kPreviewMaxSeconds || std::lround(value * 1000) < 1) {
+    return false;
+  }
+  values.seconds_ms = static_cast<int>(std::lround(value * 1000));
+  return true;
+}
+
+bool SampleRate(OptionValues& values, std::string_view text) {
+  values.rate_hz = WholeNumber(text, kPreviewMinRate, kPreviewMaxRate);
+  return values.rate_hz.has_value();
+}
+
+// ON,OFF in whole milliseconds.
+bool DigitTimes(OptionValues& values, std::string_view text) {
+  const std::size_t comma = text.find(',');
+  if (comma == std::string_view::npos) return false;
+  values.digit_on_ms = WholeNumber(text.substr(0, comma), 1, kDigitMaxMs);
+  values.digit_off_ms = WholeNumber(text.substr(comma + 1), 1, kDigitMaxMs);
+  return values.digit_on_ms && values.digit_off_ms;
+}
+
 // --com1 and --com2 in the help of a mode.
 template <std::size_t port>
 std::string ComHelp(std::optional<CliCommand> mode) {
@@ -59,9 +93,43 @@ constexpr ProgramOptionEntry kTable[] = {
     {.spec = {kOptionOutput, 'o', "output", true, "il file"},
      .value_name = "FILE",
      .group = OptionGroup::kCommand,
-     .modes = kRead,
-     .help = "salva in FILE (\"-\": standard output)",
+     .modes = kRead | kPreview,
+     .help_in = [](std::optional<CliCommand> mode) -> std::string {
+       if (mode == CliCommand::kPreview) {
+         return "scrive l'audio in questo file (AUDIO), nel formato della sua estensione "
+                "(senza estensione e \"-\", standard output: WAV)";
+       }
+       return "salva in FILE (\"-\": standard output)";
+     },
      .store = Text<&OptionValues::output>},
+    {.spec = {kOptionTone, 0, "tone", true, "il nome del tono"},
+     .value_name = "NOME",
+     .group = OptionGroup::kCommand,
+     .modes = kPreview,
+     .help = "solo questo tono: dial, ring, busy, congestion, dtmf1, dtmf2",
+     .store = Text<&OptionValues::tone>},
+    {.spec = {kOptionSeconds, 0, "seconds", true, "il numero di secondi"},
+     .value_name = "N",
+     .group = OptionGroup::kCommand,
+     .modes = kPreview,
+     .help = "la durata di ogni tono (predefinita: due periodi)",
+     .store = ToneSeconds,
+     .refusal = "secondi non validi (oltre 0, al massimo 300)"},
+    {.spec = {kOptionRate, 0, "rate", true, "la frequenza di campionamento"},
+     .value_name = "R",
+     .group = OptionGroup::kCommand,
+     .modes = kPreview,
+     .help = "frequenza di campionamento in Hz (predefinita 8000)",
+     .store = SampleRate,
+     .refusal = "frequenza di campionamento non valida (4000-48000 Hz)"},
+    {.spec = {kOptionDigitMs, 0, "digit-ms", true, "i tempi delle cifre"},
+     .value_name = "ON,OFF",
+     .group = OptionGroup::kCommand,
+     .modes = kPreview,
+     .help = "durata di ogni cifra DTMF e della pausa dopo, in ms (predefiniti 100,100: "
+             "l'immagine non ha tempi delle cifre, questi sono dell'anteprima)",
+     .store = DigitTimes,
+     .refusal = "tempi non validi (ON,OFF in ms, 1-10000)"},
     {.spec = {kOptionDryRun, 0, "dry-run", false, {}},
      .group = OptionGroup::kCommand,
      .modes = kWrite,
@@ -101,15 +169,23 @@ constexpr ProgramOptionEntry kTable[] = {
      .store = Flag<&OptionValues::json>},
     {.spec = {kOptionQuiet, 'q', "quiet", false, {}},
      .group = OptionGroup::kCommand,
-     .modes = kRead | kWrite,
-     .help = "nessun avanzamento su standard error",
+     .modes = kRead | kWrite | kPreview,
+     .help_in = [](std::optional<CliCommand> mode) -> std::string {
+       if (mode == CliCommand::kPreview) return "con --port: nessun avanzamento su standard error";
+       return "nessun avanzamento su standard error";
+     },
      .store = Flag<&OptionValues::quiet>},
     {.spec = {kOptionPort, 0, "port", true, kPath},
      .value_name = "PERCORSO",
      .group = OptionGroup::kPort,
-     .modes = kDeviceCommands,
-     .help = "usa solo questa porta (niente ricerca su COM1 e COM2); VARDEK deve comunque "
-             "rispondere alla prova",
+     .modes = kDeviceCommands | kPreview,
+     .help_in = [](std::optional<CliCommand> mode) -> std::string {
+       if (mode == CliCommand::kPreview) {
+         return "legge VARDEK su questa porta (come read) al posto di FILE";
+       }
+       return "usa solo questa porta (niente ricerca su COM1 e COM2); VARDEK deve comunque "
+              "rispondere alla prova";
+     },
      .store = Text<&OptionValues::port>},
     {.spec = {kOptionCom1, 0, kComPorts[0].option, true, kPath},
      .value_name = "PERCORSO",

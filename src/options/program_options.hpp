@@ -14,7 +14,7 @@ namespace vardek {
 // The commands of the command-line mode; none is the interactive program. A command is
 // its value here and its name in kCliCommands; src/cli/command_table.cpp says what it
 // reads and prints, and the option table below which options it takes.
-enum class CliCommand { kRead, kDiff, kWrite, kShow, kSet, kPorts };
+enum class CliCommand { kRead, kDiff, kWrite, kShow, kSet, kPorts, kPreview };
 
 struct CommandName {
   CliCommand command;
@@ -22,8 +22,9 @@ struct CommandName {
 };
 // In the order the help texts list them.
 inline constexpr CommandName kCliCommands[] = {
-    {CliCommand::kRead, "read"}, {CliCommand::kDiff, "diff"}, {CliCommand::kWrite, "write"},
-    {CliCommand::kShow, "show"}, {CliCommand::kSet, "set"},   {CliCommand::kPorts, "ports"},
+    {CliCommand::kRead, "read"},       {CliCommand::kDiff, "diff"}, {CliCommand::kWrite, "write"},
+    {CliCommand::kShow, "show"},       {CliCommand::kSet, "set"},   {CliCommand::kPorts, "ports"},
+    {CliCommand::kPreview, "preview"},
 };
 
 std::optional<CliCommand> CommandOfName(std::string_view name);
@@ -46,7 +47,18 @@ enum ProgramOption : int {
   kOptionCom2,
   kOptionWait,
   kOptionTrace,
+  kOptionTone,
+  kOptionSeconds,
+  kOptionRate,
+  kOptionDigitMs,
 };
+
+// The bounds of preview's values: the whole preview is made in memory, so a tone's
+// length and the rate are bounded (a 300 s tone at 48000 Hz is about 29 MB of samples).
+inline constexpr int kPreviewMaxSeconds = 300;
+inline constexpr int kPreviewMinRate = 4000;
+inline constexpr int kPreviewMaxRate = 48000;
+inline constexpr int kDigitMaxMs = 10000;
 
 // What the options gave; each option of the table sets its own member.
 struct OptionValues : PortOptions {
@@ -63,6 +75,13 @@ struct OptionValues : PortOptions {
   std::optional<std::string> trace;
   std::optional<std::string> port;
   std::optional<double> wait_seconds;
+  // preview: the part's English name as given, each tone's length, the sample rate, and
+  // each digit's ON and OFF times.
+  std::optional<std::string> tone;
+  std::optional<int> seconds_ms;
+  std::optional<int> rate_hz;
+  std::optional<int> digit_on_ms;
+  std::optional<int> digit_off_ms;
 };
 
 // Where an option's line stands in a --help text.

@@ -12,18 +12,18 @@ namespace vardek {
 namespace {
 
 constexpr std::array<AudioFormat, 12> kFormats = {{
-    {"wav", SF_FORMAT_WAV | SF_FORMAT_PCM_16, "WAV PCM 16 bit"},
-    {"w64", SF_FORMAT_W64 | SF_FORMAT_PCM_16, "Sony Wave64 PCM 16 bit"},
-    {"rf64", SF_FORMAT_RF64 | SF_FORMAT_PCM_16, "RF64 PCM 16 bit"},
-    {"au", SF_FORMAT_AU | SF_FORMAT_PCM_16, "Sun/NeXT AU PCM 16 bit"},
-    {"snd", SF_FORMAT_AU | SF_FORMAT_PCM_16, "Sun/NeXT AU PCM 16 bit"},
-    {"aiff", SF_FORMAT_AIFF | SF_FORMAT_PCM_16, "AIFF PCM 16 bit"},
-    {"aif", SF_FORMAT_AIFF | SF_FORMAT_PCM_16, "AIFF PCM 16 bit"},
-    {"caf", SF_FORMAT_CAF | SF_FORMAT_PCM_16, "Apple CAF PCM 16 bit"},
-    {"flac", SF_FORMAT_FLAC | SF_FORMAT_PCM_16, "FLAC 16 bit"},
-    {"ogg", SF_FORMAT_OGG | SF_FORMAT_VORBIS, "Ogg Vorbis"},
-    {"oga", SF_FORMAT_OGG | SF_FORMAT_VORBIS, "Ogg Vorbis"},
-    {"opus", SF_FORMAT_OGG | SF_FORMAT_OPUS, "Ogg Opus"},
+    {"wav", SF_FORMAT_WAV | SF_FORMAT_PCM_16},
+    {"w64", SF_FORMAT_W64 | SF_FORMAT_PCM_16},
+    {"rf64", SF_FORMAT_RF64 | SF_FORMAT_PCM_16},
+    {"au", SF_FORMAT_AU | SF_FORMAT_PCM_16},
+    {"snd", SF_FORMAT_AU | SF_FORMAT_PCM_16},
+    {"aiff", SF_FORMAT_AIFF | SF_FORMAT_PCM_16},
+    {"aif", SF_FORMAT_AIFF | SF_FORMAT_PCM_16},
+    {"caf", SF_FORMAT_CAF | SF_FORMAT_PCM_16},
+    {"flac", SF_FORMAT_FLAC | SF_FORMAT_PCM_16},
+    {"ogg", SF_FORMAT_OGG | SF_FORMAT_VORBIS},
+    {"oga", SF_FORMAT_OGG | SF_FORMAT_VORBIS},
+    {"opus", SF_FORMAT_OGG | SF_FORMAT_OPUS},
 }};
 
 // The file being made, in memory: libsndfile seeks back to fill in the header's lengths,
@@ -113,9 +113,7 @@ EncodedAudio EncodeAudio(std::span<const std::int16_t> samples, int rate_hz,
   info.samplerate = rate_hz;
   info.channels = 1;
   info.format = format.sndfile_format;
-  if (sf_format_check(&info) == 0) {
-    return {{}, std::string(format.name) + " non accetta " + std::to_string(rate_hz) + " Hz"};
-  }
+  if (sf_format_check(&info) == 0) return {{}, sf_error_number(SF_ERR_UNRECOGNISED_FORMAT)};
   std::unique_ptr<SNDFILE, decltype(&sf_close)> sound(sf_open_virtual(&io, SFM_WRITE, &info, &file),
                                                       &sf_close);
   if (!sound) return {{}, sf_strerror(nullptr)};

@@ -11,8 +11,7 @@ namespace vardek {
 // A file format libsndfile writes, chosen by the output's extension.
 struct AudioFormat {
   std::string_view extension;  // "wav", without the dot
-  int sndfile_format = 0;      // SF_FORMAT_* container | encoding
-  std::string_view name;       // "WAV PCM 16 bit", for messages and the docs
+  int sndfile_format = 0;      // SF_FORMAT_* container | encoding (docs/tones.md)
 };
 
 // Every format the preview writes, WAV first (docs/tones.md lists them).
@@ -27,7 +26,8 @@ std::optional<AudioFormat> AudioFormatOfPath(std::string_view path);
 // 16-bit mono samples encoded in memory as a whole file of `format` at `rate_hz`.
 struct EncodedAudio {
   std::string bytes;
-  // Empty on success; otherwise libsndfile's reason (a rate the format does not take).
+  // Empty on success; otherwise libsndfile's reason, in its English (a rate the format
+  // does not take).
   std::string error;
 };
 EncodedAudio EncodeAudio(std::span<const std::int16_t> samples, int rate_hz,

@@ -74,9 +74,9 @@ std::string Number(double value) {
 // One element: its attributes in the order given, then a body or nothing.
 class Element {
  public:
-  explicit Element(std::string_view name) : name_(name), text_("<" + name_) {}
+  explicit Element(std::string_view name) : name_(name) { text_.append("<").append(name); }
   Element& Attr(std::string_view key, std::string_view value) {
-    text_ += " " + std::string(key) + "=\"" + Escaped(value) + "\"";
+    text_.append(" ").append(key).append("=\"").append(Escaped(value)).append("\"");
     return *this;
   }
   Element& Attr(std::string_view key, double value) { return Attr(key, Number(value)); }
@@ -154,9 +154,11 @@ class Drawing {
                 .Attr("font-size", 16)
                 .Attr("font-weight", "bold")
                 .Attr("fill", kText)
-                .With(std::string(EnglishToneName(tone.kind)) + " " +
-                      Span("font-weight", "normal",
-                           "(" + std::string(ItalianToneName(tone.kind)) + ")"));
+                .With(std::string(EnglishToneName(tone.kind))
+                          .append(" ")
+                          .append(Span(
+                              "font-weight", "normal",
+                              std::string("(").append(ItalianToneName(tone.kind)).append(")"))));
     svg_ += Element("text")
                 .Attr("class", "dim")
                 .Attr("x", kMargin)
@@ -206,33 +208,34 @@ class Drawing {
 
   std::string Document(std::string_view title) const {
     std::string text = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
-    text += Element("svg")
-                .Attr("xmlns", "http://www.w3.org/2000/svg")
-                .Attr("width", kWidth)
-                .Attr("height", height_)
-                .Attr("viewBox", "0 0 " + std::to_string(kWidth) + " " + std::to_string(height_))
-                .Attr("font-family", "DejaVu Sans, Verdana, Arial, sans-serif")
-                .Attr("role", "img")
-                .With("\n" + Element("title").With(Escaped(title)) + std::string(kStyle) +
-                      Element("rect")
-                          .Attr("class", "panel")
-                          .Attr("x", 0.5)
-                          .Attr("y", 0.5)
-                          .Attr("width", kWidth - 1)
-                          .Attr("height", height_ - 1)
-                          .Attr("rx", 8)
-                          .Attr("fill", "#ffffff")
-                          .Attr("stroke", "#b8bec7")
-                          .Empty() +
-                      Element("text")
-                          .Attr("class", "text")
-                          .Attr("x", kMargin)
-                          .Attr("y", 34)
-                          .Attr("font-size", 18)
-                          .Attr("font-weight", "bold")
-                          .Attr("fill", kText)
-                          .With(Escaped(title)) +
-                      svg_);
+    text +=
+        Element("svg")
+            .Attr("xmlns", "http://www.w3.org/2000/svg")
+            .Attr("width", kWidth)
+            .Attr("height", height_)
+            .Attr("viewBox", "0 0 " + std::to_string(kWidth) + " " + std::to_string(height_))
+            .Attr("font-family", "DejaVu Sans, Verdana, Arial, sans-serif")
+            .Attr("role", "img")
+            .With(std::string("\n") + Element("title").With(Escaped(title)) + std::string(kStyle) +
+                  Element("rect")
+                      .Attr("class", "panel")
+                      .Attr("x", 0.5)
+                      .Attr("y", 0.5)
+                      .Attr("width", kWidth - 1)
+                      .Attr("height", height_ - 1)
+                      .Attr("rx", 8)
+                      .Attr("fill", "#ffffff")
+                      .Attr("stroke", "#b8bec7")
+                      .Empty() +
+                  Element("text")
+                      .Attr("class", "text")
+                      .Attr("x", kMargin)
+                      .Attr("y", 34)
+                      .Attr("font-size", 18)
+                      .Attr("font-weight", "bold")
+                      .Attr("fill", kText)
+                      .With(Escaped(title)) +
+                  svg_);
     return text;
   }
 

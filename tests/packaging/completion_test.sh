@@ -58,7 +58,7 @@ run_cases() {
   ports=${ports:-DEK.VAR DEK.bak simlink}
 
   # Commands, and the options of each command; options may stand before the command.
-  expect "read diff write show set ports" vardek ""
+  expect "read diff write show set ports preview" vardek ""
   expect "write" vardek w
   expect "--com1 --com2 --help --version" vardek --
   expect "-h -V --com1 --com2 --help --version" vardek -
@@ -69,6 +69,9 @@ run_cases() {
   expect "--probe" vardek ports --p
   expect "--force --help --version" vardek set --
   expect "--force" vardek write --f
+  expect "--tone" vardek preview -o - --t
+  expect "dtmf1 dtmf2" vardek preview --tone dt
+  expect "DEK.VAR DEK.bak" vardek preview --tone=ring DEK
   # After "--" nothing is an option.
   expect "" vardek show -- --j
 
@@ -146,7 +149,7 @@ check_program_options() {
   [ -n "$vardek" ] || return 0
   check_help_options vardek - < <("$vardek" --help)
   local command help
-  for command in read diff write show set ports; do
+  for command in read diff write show set ports preview; do
     help=$("$vardek" "$command" --help 2>/dev/null) || continue
     check_help_options vardek "$command" - <<<"$help"
   done

@@ -12,6 +12,7 @@ which the entry "l'opzione OPZIONE non prende valori" holds. Not messages:
 - the fixed texts of the screen: the layout, the form's help rows, the closing screen's
   menu and the heading of its EEPROM image (SCREEN_FILES, by file name), which the
   section THE INTERACTIVE PROGRAM describes;
+- the texts of a document the program writes (DOCUMENT_FILES, by file name: the SVG);
 - the simulated host of the tests (src/host/sim), which is no part of the program;
 - the few literals of NOT_PRINTED, each with the reason.
 Each message must appear, as text, in the DIAGNOSTICS section of MAN-PAGE-SOURCE once the
@@ -26,6 +27,9 @@ import sys
 INCLUDE = re.compile(r"#[ \t]*include")
 SCREEN_FILES = {"screen_layout.cpp", "field_descriptors.cpp", "function_keys.cpp",
                 "image_dump.cpp"}
+# The texts of a document the program writes, not messages: the SVG of the cadences
+# (docs/tones.md describes it).
+DOCUMENT_FILES = {"cadence_svg.cpp"}
 NOT_PRINTED = {
     "termination requested": "what() of the exception that carries a signal; the program "
     "reports the signal, never this text",
@@ -161,7 +165,7 @@ def main():
         if os.path.relpath(folder, source_folder).split(os.sep)[:2] == ["host", "sim"]:
             continue
         for name in sorted(names):
-            if not name.endswith((".cpp", ".hpp")) or name in SCREEN_FILES:
+            if not name.endswith((".cpp", ".hpp")) or name in SCREEN_FILES | DOCUMENT_FILES:
                 continue
             path = os.path.join(folder, name)
             with open(path, encoding="utf-8") as file:

@@ -1,7 +1,6 @@
 #include "vardek-sim/tool_options.hpp"
 
 #include <array>
-#include <charconv>
 #include <chrono>
 #include <variant>
 #include <vector>
@@ -9,6 +8,7 @@
 #include "host/hex_digits.hpp"
 #include "options/option_help.hpp"
 #include "options/option_parser.hpp"
+#include "options/whole_number.hpp"
 
 namespace vardek {
 
@@ -42,25 +42,16 @@ constexpr std::string_view kLineFaultRefused =
 constexpr long kMaxMilliseconds = 600'000;
 constexpr long kMaxFlood = 10'000'000;
 
-std::optional<long> Number(std::string_view text, long low, long high) {
-  long value = 0;
-  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-  if (error != std::errc() || end != text.data() + text.size() || value < low || value > high) {
-    return std::nullopt;
-  }
-  return value;
-}
-
 template <typename Target>
 bool Count(Target& target, std::string_view text, long low, long high) {
-  const std::optional<long> n = Number(text, low, high);
+  const std::optional<long> n = WholeNumberIn(text, low, high);
   if (n) target = static_cast<Target>(*n);
   return n.has_value();
 }
 
 template <typename Duration>
 bool Delay(Duration& target, std::string_view text) {
-  const std::optional<long> n = Number(text, 0, kMaxMilliseconds);
+  const std::optional<long> n = WholeNumberIn(text, 0, kMaxMilliseconds);
   if (n) target = std::chrono::milliseconds(*n);
   return n.has_value();
 }

@@ -1,0 +1,58 @@
+// preview: what an image plays, as an audio file.
+
+#include <string>
+
+#include "cli/cli_failure.hpp"
+#include "cli/command_output.hpp"
+#include "cli/commands.hpp"
+#include "cli/device_session.hpp"
+#include "cli/image_files.hpp"
+#include "host/posix/terminal_stream.hpp"
+#include "tones/audio_encoding.hpp"
+#include "tones/sample_render.hpp"
+
+namespace vardek {
+namespace {
+
+// Renders and writes the preview of `image`: OUT is replaced whole (a temporary beside
+// it, renamed once complete), or the file goes to `out` for "-".
+int WritePreview(const CliRequest& request, const ParameterImage& image, std::FILE* out,
+                 Progress* progress) {
+  const PreviewSettings& settings = request.preview;
+  const AudioFormat format = *AudioFormatOfPath(settings.output);
+  if (settings.output == "-" && IsTerminalStream(out)) {
+    throw CliFailure(exit_status::kUsage,
+                     "dati audio non scritti su un terminale: usare -o FILE o una pipe");
+  }
+  const std::vector<std::int16_t> samples =
+      RenderSamples(PreviewSegments(TonesOfImage(image), settings.request), settings.rate_hz);
+  const EncodedAudio audio = EncodeAudio(samples, settings.rate_hz, format);
+  if (!audio.error.empty()) {
+    throw CliFailure(exit_status::kUsage, "formato " + std::string(format.extension) +
+                                              " non scritto a " + std::to_string(settings.rate_hz) +
+                                              " Hz: " + audio.error);
+  }
+  if (settings.output == "-") {
+    PrintOut(out, audio.bytes, progress);
+  } else {
+    SaveWholeFile(settings.output, audio.bytes);
+  }
+  return exit_status::kSuccess;
+}
+
+}  // namespace
+
+int RunFilePreview(const CliRequest& request) {
+  return WritePreview(request, LoadImageFile(request.file), stdout, nullptr);
+}
+
+int RunDevicePreview(const CliRequest& request, DeviceEnvironment& environment) {
+  Progress progress = Progress::For(environment.err, request.quiet);
+  DeviceSession session(request, environment, progress);
+  session.Connect();
+  session.ReadOut();
+  progress.Finish();
+  return WritePreview(request, session.State().DeviceImage, environment.out, &progress);
+}
+
+}  // namespace vardek
