@@ -102,19 +102,19 @@ int RunDeviceCommand(const CliRequest& request, DeviceEnvironment& environment) 
   });
 }
 
-int RunCommand(const CliRequest& request) {
-  const int status = Run(request);
-  // Every write was flushed and checked; what closing can still find (a file system
-  // that reports at close) fails a result that claimed success or differences. A
-  // failure a write met has been told already.
-  const bool told = std::ferror(stdout) != 0;
-  if (const int error = CloseStream(stdout); error != 0 && !told) {
-    Progress(false, false).Message(OutputErrorMessage(error));
+int CloseOutput(int status, std::FILE* out, const ProgressSink& err) {
+  const bool told = std::ferror(out) != 0;
+  if (const int error = CloseStream(out); error != 0 && !told) {
+    Progress(false, false, err).Message(OutputErrorMessage(error));
     if (status == exit_status::kSuccess || status == exit_status::kDifferent) {
       return exit_status::kFailure;
     }
   }
   return status;
+}
+
+int RunCommand(const CliRequest& request) {
+  return CloseOutput(Run(request), stdout, ProgressSink{});
 }
 
 }  // namespace vardek

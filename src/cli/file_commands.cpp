@@ -14,7 +14,8 @@
 namespace vardek {
 
 int RunShow(const CliRequest& request) {
-  const std::vector<ShownField> fields = ShownFields(LoadImageFile(request.file));
+  Progress warnings(false, false);
+  const std::vector<ShownField> fields = ShownFields(LoadImageFile(request.file, warnings));
   const auto document = [&](JsonWriter& json) {
     json.BeginObject();
     json.Key("file").String(request.file);
@@ -75,8 +76,9 @@ int RunSet(const CliRequest& request) {
 }
 
 int RunFileDiff(const CliRequest& request) {
-  const ParameterImage file = LoadImageFile(request.file);
-  const ParameterImage other = LoadImageFile(*request.other);
+  Progress warnings(false, false);
+  const ParameterImage file = LoadImageFile(request.file, warnings);
+  const ParameterImage other = LoadImageFile(*request.other, warnings);
   const std::vector<Difference> differences = Differences(file, other);
   return PrintDiff(stdout, request, "other", *request.other, differences);
 }

@@ -45,9 +45,9 @@ std::string CountFault(const std::string& path, const ImageFile& file) {
   return text;
 }
 
-ParameterImage LoadImageFile(const std::string& path) {
+ParameterImage LoadImageFile(const std::string& path, Progress& warnings) {
   const ImageFile file = ReadImageFile(path);
-  if (!file.Exact()) Progress(false, false).Message("attenzione: " + CountFault(path, file));
+  if (!file.Exact()) warnings.Message("attenzione: " + CountFault(path, file));
   return file.image;
 }
 

@@ -29,9 +29,9 @@ ImageFile ReadImageFile(const std::string& path);
 // What is wrong with the count of a file that is not exact: "FILE non contiene
 // esattamente 64 numeri: ne contiene N".
 std::string CountFault(const std::string& path, const ImageFile& file);
-// ReadImageFile for the commands that take any file: one warning on stderr for a file
-// that is not exact.
-ParameterImage LoadImageFile(const std::string& path);
+// ReadImageFile for the commands that take any file: one warning among the command's
+// messages for a file that is not exact.
+ParameterImage LoadImageFile(const std::string& path, Progress& warnings);
 // ReadImageFile for the commands that send or save FILE's values (write, set): an empty
 // or cut-short file must never turn into zeros on a device, so a file that is not exact
 // is refused (CliFailure, status 1) unless `force`, which takes it with the warning on

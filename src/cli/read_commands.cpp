@@ -27,9 +27,8 @@ int RunRead(const CliRequest& request, DeviceEnvironment& environment) {
 }
 
 int RunDiff(const CliRequest& request, DeviceEnvironment& environment) {
-  const ParameterImage file = LoadImageFile(request.file);
-  // diff takes no -q: its progress would have no way to be silenced.
   Progress progress(false, false, environment.err);
+  const ParameterImage file = LoadImageFile(request.file, progress);
   DeviceSession session(request, environment, progress);
   session.Connect();
   session.ReadOut();

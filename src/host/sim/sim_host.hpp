@@ -3,7 +3,6 @@
 #include <deque>
 #include <map>
 #include <stdexcept>
-#include <vector>
 
 #include "host/host.hpp"
 #include "host/signal_deferral.hpp"
@@ -30,7 +29,7 @@ class SimHost : public Host, public SignalDeferral {
   SimSerialLine& SimSerial() { return serial_; }
   Instant Now() override { return now_; }
   void WaitUntil(std::optional<Instant> deadline, const std::function<bool()>& ready) override;
-  void ErrorBeep() override { beeps_.push_back(now_); }
+  void ErrorBeep() override { ++beeps_; }
 
   // A key pressed at a virtual instant (instants in the past count as now).
   void PressAt(Instant at, KeyCode code);
@@ -49,8 +48,7 @@ class SimHost : public Host, public SignalDeferral {
   void DeferSignals(bool deferred) override { deferred_ = deferred; }
   std::optional<int> PendingSignal() override;
 
-  std::size_t BeepCount() const { return beeps_.size(); }
-  const std::vector<Instant>& Beeps() const { return beeps_; }
+  std::size_t BeepCount() const { return beeps_; }
   // How many waits the program has made.
   std::size_t WaitCount() const { return waits_; }
 
@@ -62,7 +60,7 @@ class SimHost : public Host, public SignalDeferral {
   SimSerialLine serial_;
   std::multimap<Instant, KeyCode> timed_keys_;
   std::deque<KeyCode> idle_keys_;
-  std::vector<Instant> beeps_;
+  std::size_t beeps_ = 0;
   std::size_t waits_ = 0;
   std::multimap<Instant, int> signals_;
   std::optional<int> pending_signal_;
