@@ -43,7 +43,8 @@ int WritePreview(const CliRequest& request, const ParameterImage& image, std::FI
 }  // namespace
 
 int RunFilePreview(const CliRequest& request) {
-  return WritePreview(request, LoadImageFile(request.file), stdout, nullptr);
+  Progress warnings(false, false);
+  return WritePreview(request, LoadImageFile(request.file, warnings), stdout, nullptr);
 }
 
 int RunDevicePreview(const CliRequest& request, DeviceEnvironment& environment) {
