@@ -1,7 +1,5 @@
 #include "cli/cli_main.hpp"
 
-#include <unistd.h>
-
 #include <chrono>
 #include <csignal>
 #include <cstdio>
@@ -14,6 +12,7 @@
 #include "cli/commands.hpp"
 #include "cli/progress.hpp"
 #include "host/posix/line_host.hpp"
+#include "host/posix/posix_file_system.hpp"
 #include "host/posix/standard_output.hpp"
 
 namespace vardek {
@@ -48,7 +47,7 @@ int RunOnLine(const CliRequest& request) {
       host,
       host,
       [&host](const PortPaths& paths) { host.UsePorts(paths); },
-      [](const std::string& path) { return ::access(path.c_str(), F_OK) == 0; },
+      [&host](const std::string& path) { return host.Files().Exists(path); },
       [](const char* name) -> const char* { return std::getenv(name); },
       [] { return std::chrono::system_clock::now(); },
       PortRoots{},
@@ -58,25 +57,19 @@ int RunOnLine(const CliRequest& request) {
   return RunDeviceCommand(request, environment);
 }
 
+bool OnFilesAlone(const CliRequest& request) {
+  return request.command == CliCommand::kShow || request.command == CliCommand::kSet ||
+         (request.command == CliCommand::kDiff && request.other);
+}
+
 int Run(const CliRequest& request) {
   // A save past the file-size limit fails with EFBIG and is reported, as in the form.
   std::signal(SIGXFSZ, SIG_IGN);
-  return Reported(ProgressSink{}, [&request] {
-    switch (request.command) {
-      case CliCommand::kShow:
-        return RunShow(request);
-      case CliCommand::kSet:
-        return RunSet(request);
-      case CliCommand::kDiff:
-        if (request.other) return RunFileDiff(request);
-        break;
-      case CliCommand::kRead:
-      case CliCommand::kWrite:
-      case CliCommand::kPorts:
-        break;
-    }
-    return RunOnLine(request);
-  });
+  if (OnFilesAlone(request)) {
+    PosixFileSystem files;
+    return RunFileCommand(request, files);
+  }
+  return Reported(ProgressSink{}, [&request] { return RunOnLine(request); });
 }
 
 }  // namespace
@@ -94,6 +87,24 @@ int RunDeviceCommand(const CliRequest& request, DeviceEnvironment& environment) 
         return RunPorts(request, environment);
       case CliCommand::kShow:
       case CliCommand::kSet:
+        break;
+    }
+    return exit_status::kUsage;
+  });
+}
+
+int RunFileCommand(const CliRequest& request, FileSystem& files) {
+  return Reported(ProgressSink{}, [&] {
+    switch (request.command) {
+      case CliCommand::kShow:
+        return RunShow(request);
+      case CliCommand::kSet:
+        return RunSet(request, files);
+      case CliCommand::kDiff:
+        return RunFileDiff(request);
+      case CliCommand::kRead:
+      case CliCommand::kWrite:
+      case CliCommand::kPorts:
         break;
     }
     return exit_status::kUsage;

@@ -13,4 +13,8 @@ int RunCommand(const CliRequest& request);
 // reported on environment.err as "vardek: ..."; the result is the exit status.
 int RunDeviceCommand(const CliRequest& request, DeviceEnvironment& environment);
 
+// A command on files alone (show, set, diff FILE OTHER), saving on `files`, the failure
+// that ends it reported on stderr; the result is the exit status.
+int RunFileCommand(const CliRequest& request, FileSystem& files);
+
 }  // namespace vardek

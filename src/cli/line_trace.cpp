@@ -5,7 +5,7 @@
 #include <utility>
 
 #include "cli/cli_failure.hpp"
-#include "host/file_output.hpp"
+#include "host/posix/file_output.hpp"
 
 namespace vardek {
 namespace {

@@ -10,7 +10,7 @@
 #include <sstream>
 #include <string_view>
 
-#include "host/small_file.hpp"
+#include "host/posix/small_file.hpp"
 
 namespace vardek {
 namespace {

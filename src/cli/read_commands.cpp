@@ -21,7 +21,7 @@ int RunRead(const CliRequest& request, DeviceEnvironment& environment) {
   if (request.output == "-") {
     PrintOut(environment.out, ParameterFileText(image), &progress);
   } else {
-    SaveImageFile(request.output, image);
+    SaveImageFile(environment.host.Files(), request.output, image);
   }
   return exit_status::kSuccess;
 }

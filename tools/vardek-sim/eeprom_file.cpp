@@ -4,6 +4,7 @@
 #include <cstring>
 #include <fstream>
 
+#include "host/posix/posix_file_system.hpp"
 #include "model/file_replace.hpp"
 #include "vardek-sim/tool_error.hpp"
 
@@ -52,8 +53,9 @@ void WriteEepromFile(const std::string& path, const DeviceModel::Eeprom& eeprom)
     text += std::to_string(value);
     text += "\r\n";
   }
-  if (const int error = ReplaceFile(path.c_str(), text); error != 0) {
-    throw ToolError("cannot replace " + path + ": " + std::strerror(error));
+  PosixFileSystem files;
+  if (const SaveResult result = ReplaceFile(files, path, text); !result.Saved()) {
+    throw ToolError("cannot replace " + path + ": " + std::strerror(result.error));
   }
 }
 
