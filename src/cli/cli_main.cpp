@@ -21,7 +21,7 @@ namespace {
 // Runs `command`; a failure that ends it becomes its message on `err` and its status.
 int Reported(const ProgressSink& err, const std::function<int()>& command) {
   const auto message = [&err](const std::string& text) {
-    Progress(false, false, err).Message(text);
+    Progress(ProgressMode::kMessagesOnly, err).Message(text);
   };
   try {
     return command();
@@ -118,7 +118,7 @@ int RunCommand(const CliRequest& request) {
   // failure a write met has been told already.
   const bool told = std::ferror(stdout) != 0;
   if (const int error = CloseStream(stdout); error != 0 && !told) {
-    Progress(false, false).Message(OutputErrorMessage(error));
+    Progress(ProgressMode::kMessagesOnly).Message(OutputErrorMessage(error));
     if (status == exit_status::kSuccess || status == exit_status::kDifferent) {
       return exit_status::kFailure;
     }

@@ -67,7 +67,7 @@ int RunSet(const CliRequest& request, FileSystem& files) {
       throw CliFailure(exit_status::kUsage, "campo indicato piu' volte: " + name);
     }
   }
-  Progress warnings(false, false);
+  Progress warnings(ProgressMode::kMessagesOnly);
   const ParameterImage image =
       LoadExactImageFile(request.file, request.force, "salvarlo", warnings);
   SaveImageFile(files, request.file, WithAssignments(image, request.assignments));

@@ -61,7 +61,8 @@ std::string CountFault(const std::string& path, const ImageFile& file) {
 
 ParameterImage LoadImageFile(const std::string& path) {
   const ImageFile file = ReadImageFile(path);
-  if (!file.Exact()) Progress(false, false).Message("attenzione: " + CountFault(path, file));
+  if (!file.Exact())
+    Progress(ProgressMode::kMessagesOnly).Message("attenzione: " + CountFault(path, file));
   return file.image;
 }
 

@@ -29,7 +29,7 @@ int RunRead(const CliRequest& request, DeviceEnvironment& environment) {
 int RunDiff(const CliRequest& request, DeviceEnvironment& environment) {
   const ParameterImage file = LoadImageFile(request.file);
   // diff takes no -q: its progress would have no way to be silenced.
-  Progress progress(false, false, environment.err);
+  Progress progress(ProgressMode::kMessagesOnly, environment.err);
   DeviceSession session(request, environment, progress);
   session.Connect();
   session.ReadOut();
