@@ -1,6 +1,5 @@
 #include "host/posix/posix_device_queries.hpp"
 
-#include <fcntl.h>
 #include <sys/file.h>
 #include <sys/ioctl.h>
 #include <sys/stat.h>
@@ -13,16 +12,9 @@
 #include <linux/serial.h>
 #endif
 
-#include "host/unique_fd.hpp"
+#include "host/posix/port_open.hpp"
 
 namespace vardek {
-namespace {
-
-UniqueFd OpenPort(const std::string& path) {
-  return UniqueFd(::open(path.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC));
-}
-
-}  // namespace
 
 std::optional<DeviceNumber> PosixDeviceQueries::CharacterDevice(const std::string& path) {
   struct stat status {};
@@ -34,7 +26,7 @@ std::optional<DeviceNumber> PosixDeviceQueries::CharacterDevice(const std::strin
 // recognised are ports.
 bool PosixDeviceQueries::HasKnownUart(const std::string& path) {
 #ifdef __linux__
-  const UniqueFd fd = OpenPort(path);
+  const UniqueFd fd = OpenSerialDevice(path);
   if (!fd.IsOpen()) return errno == EBUSY;  // held exclusively: it is there
   serial_struct info{};
   return ::ioctl(fd.Get(), TIOCGSERIAL, &info) == 0 && info.type != PORT_UNKNOWN;
@@ -45,7 +37,7 @@ bool PosixDeviceQueries::HasKnownUart(const std::string& path) {
 }
 
 bool PosixDeviceQueries::HeldByAnother(const std::string& path) {
-  const UniqueFd fd = OpenPort(path);
+  const UniqueFd fd = OpenSerialDevice(path);
   if (!fd.IsOpen()) return errno == EBUSY;  // TIOCEXCL held by another program
   // Closing gives back the lock, if this took it.
   return ::flock(fd.Get(), LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK;
