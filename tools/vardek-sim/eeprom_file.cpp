@@ -1,6 +1,7 @@
 #include "vardek-sim/eeprom_file.hpp"
 
 #include <charconv>
+#include <csignal>
 #include <cstring>
 #include <fstream>
 
@@ -54,7 +55,11 @@ void WriteEepromFile(const std::string& path, const DeviceModel::Eeprom& eeprom)
     text += "\r\n";
   }
   PosixFileSystem files;
-  if (const SaveResult result = ReplaceFile(files, path, text); !result.Saved()) {
+  const SaveResult result = ReplaceFile(files, path, text);
+  // A signal the simulator does not watch (SIGQUIT, SIGPIPE) takes its usual effect,
+  // once the file is whole.
+  if (result.signal) std::raise(*result.signal);
+  if (!result.Saved()) {
     throw ToolError("cannot replace " + path + ": " + std::strerror(result.error));
   }
 }

@@ -116,42 +116,42 @@ void MemoryFileSystem::MarkProc(const std::string& folder) {
 std::optional<std::string> MemoryFileSystem::Resolve(const std::string& path, bool follow_last,
                                                      int& error) const {
   std::string rest = Absolute(path);
-  for (int links = 0; links <= kMaxLinks;) {
-    std::string done;
-    bool restarted = false;
-    std::size_t start = 1;
-    while (start <= rest.size() && !restarted) {
-      std::size_t end = rest.find('/', start);
-      if (end == std::string::npos) end = rest.size();
-      const std::string here = done + "/" + rest.substr(start, end - start);
-      const bool last = end >= rest.size();
-      const auto found = nodes_.find(here);
-      if (found == nodes_.end()) {
-        if (last) return here;
-        error = ENOENT;
-        return std::nullopt;
-      }
-      const Node& node = found->second;
-      if (node.status.kind == FileStatus::Kind::kLink && (!last || follow_last)) {
-        const std::string target =
-            node.link.starts_with('/') ? node.link : (done.empty() ? "" : done) + "/" + node.link;
-        rest = Normal(target + (last ? "" : rest.substr(end)));
-        ++links;
-        restarted = true;
-        continue;
-      }
+  int links = 0;
+  // `done` is the resolved folder so far; each pass takes the next name of `rest` after it.
+  std::string done;
+  std::size_t start = 1;
+  while (start <= rest.size()) {
+    std::size_t end = rest.find('/', start);
+    if (end == std::string::npos) end = rest.size();
+    const std::string here = done + "/" + rest.substr(start, end - start);
+    const bool last = end >= rest.size();
+    const auto found = nodes_.find(here);
+    if (found == nodes_.end()) {
       if (last) return here;
-      if (node.status.kind != FileStatus::Kind::kFolder) {
-        error = ENOTDIR;
+      error = ENOENT;
+      return std::nullopt;
+    }
+    const Node& node = found->second;
+    if (node.status.kind == FileStatus::Kind::kLink && (!last || follow_last)) {
+      if (++links > kMaxLinks) {
+        error = ELOOP;
         return std::nullopt;
       }
-      done = here;
-      start = end + 1;
+      const std::string target = node.link.starts_with('/') ? node.link : done + "/" + node.link;
+      rest = Normal(target + rest.substr(end));
+      done.clear();
+      start = 1;
+      continue;
     }
-    if (!restarted) return rest.empty() ? "/" : rest;
+    if (last) return here;
+    if (node.status.kind != FileStatus::Kind::kFolder) {
+      error = ENOTDIR;
+      return std::nullopt;
+    }
+    done = here;
+    start = end + 1;
   }
-  error = ELOOP;
-  return std::nullopt;
+  return rest;
 }
 
 MemoryFileSystem::Node* MemoryFileSystem::Find(const std::string& path, bool follow_last,
