@@ -16,6 +16,7 @@ int RunPorts(const CliRequest& request, DeviceEnvironment& environment);
 // FILE against OTHER.
 int RunFileDiff(const CliRequest& request);
 int RunShow(const CliRequest& request);
-int RunSet(const CliRequest& request);
+// FILE's values with the assignments, saved on `files`.
+int RunSet(const CliRequest& request, FileSystem& files);
 
 }  // namespace vardek
