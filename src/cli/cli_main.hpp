@@ -22,4 +22,8 @@ int CloseOutput(int status, std::FILE* out, const ProgressSink& err);
 // reported on environment.err as "vardek: ..."; the result is the exit status.
 int RunDeviceCommand(const CliRequest& request, DeviceEnvironment& environment);
 
+// A command on files alone (show, set, diff FILE OTHER), saving on `files`, the failure
+// that ends it reported on stderr; the result is the exit status.
+int RunFileCommand(const CliRequest& request, FileSystem& files);
+
 }  // namespace vardek

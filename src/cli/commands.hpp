@@ -16,9 +16,10 @@ int RunPorts(const CliRequest& request, DeviceEnvironment& environment);
 // FILE against OTHER.
 int RunFileDiff(const CliRequest& request);
 int RunShow(const CliRequest& request);
-int RunSet(const CliRequest& request);
-// The audio of FILE, or with --port of a fresh read-out.
-int RunFilePreview(const CliRequest& request);
+// FILE's values with the assignments, saved on `files`.
+int RunSet(const CliRequest& request, FileSystem& files);
+// The audio of FILE saved on `files`, or of a fresh read-out with --port.
+int RunFilePreview(const CliRequest& request, FileSystem& files);
 int RunDevicePreview(const CliRequest& request, DeviceEnvironment& environment);
 
 }  // namespace vardek

@@ -14,7 +14,7 @@
 namespace vardek {
 
 int RunShow(const CliRequest& request) {
-  Progress warnings(false, false);
+  Progress warnings(ProgressMode::kMessagesOnly);
   const std::vector<ShownField> fields = ShownFields(LoadImageFile(request.file, warnings));
   const auto document = [&](JsonWriter& json) {
     json.BeginObject();
@@ -57,7 +57,7 @@ int RunShow(const CliRequest& request) {
   return exit_status::kSuccess;
 }
 
-int RunSet(const CliRequest& request) {
+int RunSet(const CliRequest& request, FileSystem& files) {
   // Every value is checked before anything is saved: one refusal leaves FILE untouched.
   std::set<std::string> named;
   for (const auto& [name, value] : request.assignments) {
@@ -68,15 +68,15 @@ int RunSet(const CliRequest& request) {
       throw CliFailure(exit_status::kUsage, "campo indicato piu' volte: " + name);
     }
   }
-  Progress warnings(false, false);
+  Progress warnings(ProgressMode::kMessagesOnly);
   const ParameterImage image =
       LoadExactImageFile(request.file, request.force, "salvarlo", warnings);
-  SaveImageFile(request.file, WithAssignments(image, request.assignments));
+  SaveImageFile(files, request.file, WithAssignments(image, request.assignments));
   return exit_status::kSuccess;
 }
 
 int RunFileDiff(const CliRequest& request) {
-  Progress warnings(false, false);
+  Progress warnings(ProgressMode::kMessagesOnly);
   const ParameterImage file = LoadImageFile(request.file, warnings);
   const ParameterImage other = LoadImageFile(*request.other, warnings);
   const std::vector<Difference> differences = Differences(file, other);

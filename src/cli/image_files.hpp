@@ -10,6 +10,7 @@
 #include "cli/cli_options.hpp"
 #include "cli/json_writer.hpp"
 #include "cli/progress.hpp"
+#include "host/file_system.hpp"
 #include "model/program_state.hpp"
 
 namespace vardek {
@@ -24,7 +25,8 @@ struct ImageFile {
 };
 
 // FILE's values, read as the interactive program reads DEK.VAR: indices no item reaches
-// are 0. Throws CliFailure (status 1) naming FILE when it cannot be read.
+// are 0. Throws CliFailure (status 1) naming FILE when it cannot be read or holds more
+// than 1 MiB (refused at once, with its size).
 ImageFile ReadImageFile(const std::string& path);
 // What is wrong with the count of a file that is not exact: "FILE non contiene
 // esattamente 64 numeri: ne contiene N".
@@ -38,10 +40,12 @@ ParameterImage LoadImageFile(const std::string& path, Progress& warnings);
 // `progress`. `forced_action` names what --force would do ("inviarlo", "salvarlo").
 ParameterImage LoadExactImageFile(const std::string& path, bool force,
                                   std::string_view forced_action, Progress& progress);
-// Saves the 64 values to FILE atomically, as F1 does. Throws CliFailure (status 1).
-void SaveImageFile(const std::string& path, const ParameterImage& image);
-// Saves `contents` to `path` the same way: whole or not at all.
-void SaveWholeFile(const std::string& path, std::string_view contents);
+// Saves the 64 values to FILE on `files` atomically, as F1 does. Throws CliFailure
+// (status 1), also for a link it will not follow (named in the message); a signal that
+// came during the save throws TerminationRequested once the save is whole or undone.
+void SaveImageFile(FileSystem& files, const std::string& path, const ParameterImage& image);
+// Saves `contents` to `path` on `files` the same way: whole or not at all.
+void SaveWholeFile(FileSystem& files, const std::string& path, std::string_view contents);
 
 // One index at which FILE and the device differ.
 struct Difference {

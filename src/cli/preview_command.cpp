@@ -16,8 +16,8 @@ namespace {
 
 // Renders and writes the preview of `image`: OUT is replaced whole (a temporary beside
 // it, renamed once complete), or the file goes to `out` for "-".
-int WritePreview(const CliRequest& request, const ParameterImage& image, std::FILE* out,
-                 Progress* progress) {
+int WritePreview(const CliRequest& request, const ParameterImage& image, FileSystem& files,
+                 std::FILE* out, Progress* progress) {
   const PreviewSettings& settings = request.preview;
   const AudioFormat format = *AudioFormatOfPath(settings.output);
   if (settings.output == "-" && IsTerminalStream(out)) {
@@ -35,16 +35,16 @@ int WritePreview(const CliRequest& request, const ParameterImage& image, std::FI
   if (settings.output == "-") {
     PrintOut(out, audio.bytes, progress);
   } else {
-    SaveWholeFile(settings.output, audio.bytes);
+    SaveWholeFile(files, settings.output, audio.bytes);
   }
   return exit_status::kSuccess;
 }
 
 }  // namespace
 
-int RunFilePreview(const CliRequest& request) {
-  Progress warnings(false, false);
-  return WritePreview(request, LoadImageFile(request.file, warnings), stdout, nullptr);
+int RunFilePreview(const CliRequest& request, FileSystem& files) {
+  Progress warnings(ProgressMode::kMessagesOnly);
+  return WritePreview(request, LoadImageFile(request.file, warnings), files, stdout, nullptr);
 }
 
 int RunDevicePreview(const CliRequest& request, DeviceEnvironment& environment) {
@@ -53,7 +53,8 @@ int RunDevicePreview(const CliRequest& request, DeviceEnvironment& environment) 
   session.Connect();
   session.ReadOut();
   progress.Finish();
-  return WritePreview(request, session.State().DeviceImage, environment.out, &progress);
+  return WritePreview(request, session.State().DeviceImage, environment.host.Files(),
+                      environment.out, &progress);
 }
 
 }  // namespace vardek

@@ -103,7 +103,7 @@ TEST_F(DevicePreviewTest, PortGivesTheFileOfTheDevicesImage) {
   WriteImageFile("device.var", testing::ImageOf(eeprom));
   const CliParse parse = Parse({"preview", "device.var", "--tone", "ring", "-o", "f.wav"});
   ASSERT_TRUE(parse.request) << parse.error;
-  ASSERT_EQ(RunFilePreview(*parse.request), 0);
+  ASSERT_EQ(RunFilePreview(*parse.request, host.Files()), 0);
   const std::string file = ReadFile("f.wav");
   EXPECT_GT(file.size(), 44U);
   EXPECT_EQ(ReadFile("d.wav"), file);

@@ -5,6 +5,7 @@
 #include <stdexcept>
 
 #include "host/host.hpp"
+#include "host/posix/posix_file_system.hpp"
 #include "host/signal_deferral.hpp"
 #include "host/sim/sim_serial_line.hpp"
 
@@ -26,6 +27,10 @@ class SimHost : public Host, public SignalDeferral {
   SimHost();
 
   SerialLine& Serial() override { return serial_; }
+  // The machine's file system (the tests run in a folder of their own), unless a test
+  // gives another, such as a MemoryFileSystem.
+  FileSystem& Files() override { return *files_; }
+  void UseFiles(FileSystem& files) { files_ = &files; }
   SimSerialLine& SimSerial() { return serial_; }
   Instant Now() override { return now_; }
   void WaitUntil(std::optional<Instant> deadline, const std::function<bool()>& ready) override;
@@ -58,6 +63,8 @@ class SimHost : public Host, public SignalDeferral {
 
   Instant now_{0};
   SimSerialLine serial_;
+  PosixFileSystem machine_files_;
+  FileSystem* files_ = &machine_files_;
   std::multimap<Instant, KeyCode> timed_keys_;
   std::deque<KeyCode> idle_keys_;
   std::size_t beeps_ = 0;
