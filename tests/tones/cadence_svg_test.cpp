@@ -3,8 +3,10 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <string>
 
+#include "model/temp_folder.hpp"
 #include "tones/sample_image.hpp"
 
 namespace vardek {
@@ -58,6 +60,21 @@ TEST(CadenceSvgTest, TextIsEscapedAndAnEmptyStringShown) {
   const std::string svg = CadenceSvg(TonesOfImage(image), "a&b<c>\"d\".var");
   EXPECT_THAT(svg, HasSubstr("a&amp;b&lt;c&gt;&quot;d&quot;.var"));
   EXPECT_THAT(svg, HasSubstr(">-</tspan>"));
+}
+
+class CadenceSvgRenderTest : public InTempFolder {};
+
+// rsvg-convert (Debian librsvg2-bin, among the test packages) takes the document whole:
+// it refuses one that is not well-formed XML or not SVG.
+TEST_F(CadenceSvgRenderTest, RsvgConvertRendersIt) {
+  ASSERT_EQ(std::system("command -v rsvg-convert >/dev/null"), 0)
+      << "rsvg-convert is needed (librsvg2-bin, scripts/lib/packages.sh)";
+  ParameterImage image = SampleImage();
+  image[46] = 255;
+  WriteFile("tones.svg", CadenceSvg(TonesOfImage(image), "a&b <c>.var"));
+  ASSERT_EQ(std::system("rsvg-convert -o tones.png tones.svg 2>rsvg.err"), 0)
+      << ReadFile("rsvg.err");
+  EXPECT_EQ(ReadFile("tones.png").substr(0, 8), "\x89PNG\r\n\x1a\n");
 }
 
 }  // namespace
