@@ -3,23 +3,14 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "sample_image.hpp"
+
 namespace vardek {
 namespace {
 
 using ::testing::ElementsAre;
 
-// The bytes of examples/DEK.VAR.
-ParameterImage SampleImage() {
-  constexpr int kSample[64] = {200, 0,   200, 0,   169, 1,   88,  2,   160, 15,  232, 3,   169,
-                               1,   244, 1,   244, 1,   169, 1,   200, 0,   200, 0,   169, 1,
-                               0,   6,   1,   2,   3,   4,   5,   6,   7,   8,   255, 255, 255,
-                               255, 255, 255, 255, 255, 255, 255, 1,   2,   3,   4,   11,  255,
-                               255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255};
-  ParameterImage image{};
-  for (int i = 0; i < 64; ++i)
-    image[static_cast<std::size_t>(i)] = static_cast<std::int16_t>(kSample[i]);
-  return image;
-}
+using testing::SampleImage;
 
 TEST(TonesOfImageTest, SamplePlaysTheItalianPlanInPlayingOrder) {
   const ToneSet set = TonesOfImage(SampleImage());
