@@ -2,12 +2,16 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
 #include "options/program_options.hpp"
 
 namespace vardek {
+
+inline constexpr std::string_view kFormatAsterisk = "asterisk";
+inline constexpr std::string_view kFormatFreeswitch = "freeswitch";
 
 // What a command-line run is asked to do.
 struct CliRequest {
@@ -31,6 +35,12 @@ struct CliRequest {
   std::optional<std::string> com1;
   std::optional<std::string> com2;
   std::optional<double> wait_seconds;
+  // set and check: the national plan's code; set: the nearest setting of a tone the device
+  // can only approximate.
+  std::optional<std::string> plan;
+  bool approx = false;
+  // show: kFormatAsterisk or kFormatFreeswitch instead of the fields.
+  std::optional<std::string> format;
   // set: NAME=VALUE in the order given.
   std::vector<std::pair<std::string, std::string>> assignments;
 };

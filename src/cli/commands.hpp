@@ -15,7 +15,14 @@ int RunWrite(const CliRequest& request, DeviceEnvironment& environment);
 int RunPorts(const CliRequest& request, DeviceEnvironment& environment);
 // FILE against OTHER.
 int RunFileDiff(const CliRequest& request);
+// show, tones and check take FILE, or with port options the device (ReadsDevice).
 int RunShow(const CliRequest& request);
+int RunShow(const CliRequest& request, DeviceEnvironment& environment);
 int RunSet(const CliRequest& request);
+int RunTones(const CliRequest& request);
+int RunTones(const CliRequest& request, DeviceEnvironment& environment);
+int RunPlans(const CliRequest& request);
+int RunCheck(const CliRequest& request);
+int RunCheck(const CliRequest& request, DeviceEnvironment& environment);
 
 }  // namespace vardek

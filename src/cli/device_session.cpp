@@ -20,6 +20,10 @@ constexpr Instant kPathCheckInterval = std::chrono::milliseconds(100);
 
 }  // namespace
 
+bool ReadsDevice(const CliRequest& request) {
+  return request.port || request.com1 || request.com2 || request.wait_seconds || request.trace;
+}
+
 PortPaths CommandPortPaths(const CliRequest& request,
                            const std::function<const char*(const char*)>& variable) {
   if (request.port) return PortPaths{*request.port, ""};
@@ -109,6 +113,16 @@ void DeviceSession::ReadOut() {
                      "lettura dell'Eeprom non riuscita: " + reporter_.ReadoutFailure() +
                          " in tre tentativi su " + PortLabel(state_.DevicePort));
   }
+}
+
+ParameterImage FreshDeviceImage(const CliRequest& request, DeviceEnvironment& environment,
+                                std::string& port) {
+  Progress progress(false, false, environment.err);
+  DeviceSession session(request, environment, progress);
+  session.Connect();
+  session.ReadOut();
+  port = session.PortPath();
+  return session.State().DeviceImage;
 }
 
 }  // namespace vardek

@@ -18,6 +18,9 @@ namespace vardek {
 PortPaths CommandPortPaths(const CliRequest& request,
                            const std::function<const char*(const char*)>& variable);
 
+// Whether the port options ask tones, check or show for the device instead of FILE.
+bool ReadsDevice(const CliRequest& request);
+
 // One command's dealings with the device: the host's line on the command's ports, the
 // link's state, the reporter and the --trace. The port is closed when it ends.
 class DeviceSession {
@@ -52,5 +55,10 @@ class DeviceSession {
   CliReporter reporter_;
   LineTraceScope trace_;
 };
+
+// A fresh read-out as diff makes it (no progress shown); `port` gets the path the device
+// answered on. Throws CliFailure (status 1) as Connect and ReadOut do.
+ParameterImage FreshDeviceImage(const CliRequest& request, DeviceEnvironment& environment,
+                                std::string& port);
 
 }  // namespace vardek
