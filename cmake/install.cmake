@@ -84,6 +84,9 @@ add_custom_target(vardek_docs ALL DEPENDS ${vardek_generated_docs})
 install(FILES LICENSE ${CMAKE_CURRENT_BINARY_DIR}/doc/copyright ${changelog_installed}
         DESTINATION ${CMAKE_INSTALL_DOCDIR})
 install(FILES examples/DEK.VAR DESTINATION ${CMAKE_INSTALL_DOCDIR}/examples)
+# The national plans' table, which the program carries built in, for reading and for other
+# tools (docs/tones.md).
+install(FILES data/plans.csv DESTINATION ${CMAKE_INSTALL_DATADIR}/vardek)
 
 # Bash completion: bash-completion's own completionsdir (from pkg-config), taken relative
 # to its prefix so that it lands under ours; without bash-completion, its standard
