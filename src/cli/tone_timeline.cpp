@@ -40,8 +40,8 @@ int EnvironmentColumns() {
 }  // namespace
 
 std::string Timeline(const Tone& tone, int window_ms, int columns, bool utf8) {
-  const std::string_view on = utf8 ? "\u2588" : "#";
-  const std::string_view off = utf8 ? "\u2581" : "_";
+  const std::string_view on = utf8 ? "█" : "#";
+  const std::string_view off = utf8 ? "▁" : "_";
   std::string line;
   for (int column = 0; column < columns; ++column) {
     const long long from = static_cast<long long>(window_ms) * column / columns;

@@ -8,6 +8,7 @@
 #include "cli/parameter_edit.hpp"
 #include "plan_rows.hpp"
 #include "sample_image.hpp"
+#include "tones/national_plans.hpp"
 
 namespace vardek {
 namespace {
@@ -141,6 +142,10 @@ TEST_F(SetAssignmentsTest, AnOperandWinsOverThePlan) {
 
 TEST(PlanRowsTest, EveryFixturePlanAppliesAndChecks) {
   testing::ExpectEveryPlanAppliesAndChecks(kFixtureRows);
+}
+
+TEST(PlanRowsTest, EveryBuiltInPlanAppliesAndChecks) {
+  testing::ExpectEveryPlanAppliesAndChecks(NationalPlanRows());
 }
 
 }  // namespace
