@@ -3,7 +3,9 @@
 #
 # Installed as "vardek" in bash-completion's completions folder, with "vardek-sim" a
 # link to it, so that bash-completion loads it for either program. It needs nothing of
-# bash-completion itself: its file completion is used when it is loaded.
+# bash-completion itself: its file completion is used when it is loaded. Its lists of
+# commands and options follow vardek's option table (src/options/program_options.cpp);
+# tests/packaging/completion_test.sh fails when they differ.
 
 _vardek_commands="read diff write show set ports tones plans check"
 

@@ -30,9 +30,6 @@ namespace {
 namespace exit_status = vardek::exit_status;
 
 int Run(const vardek::PortPaths& paths) {
-  // A save past the file-size limit then fails with EFBIG and is reported on screen,
-  // instead of the signal ending the program with the edits.
-  std::signal(SIGXFSZ, SIG_IGN);
   std::optional<vardek::TerminalHost> host;
   try {
     host.emplace(paths);
@@ -88,6 +85,9 @@ int RunCommandLine(const vardek::ProgramArguments& arguments) {
 
 int main(int argc, char** argv) {
   vardek::GuardStandardDescriptors();
+  // In both modes a save past the file-size limit then fails with EFBIG and is reported
+  // (on screen, or on standard error), instead of the signal ending the program.
+  std::signal(SIGXFSZ, SIG_IGN);
   // argv[0] is the program's name; a program started with an empty argv has none.
   const std::vector<std::string_view> arguments(argc > 0 ? argv + 1 : argv, argv + argc);
   const vardek::ProgramArguments parsed = vardek::ParseProgramArguments(arguments);

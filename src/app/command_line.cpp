@@ -12,34 +12,30 @@ CommandLine ParseCommandLine(const ProgramArguments& arguments) {
     result.error = arguments.error;
     return result;
   }
-  for (const GivenOption& option : arguments.options) {
-    (option.id == kOptionCom1 ? result.com1 : result.com2) = option.value;
-  }
-  if (arguments.help) {
+  static_cast<PortOptions&>(result) = arguments.values;
+  if (arguments.values.help) {
     result.action = CommandLine::Action::kHelp;
-  } else if (arguments.version) {
+  } else if (arguments.values.version) {
     result.action = CommandLine::Action::kVersion;
   }
   return result;
 }
 
 std::string UsageText() {
-  const auto describe = [](int option) -> std::string {
-    switch (option) {
-      case kOptionCom1:
-        return "terminale seriale di COM1 (predefinito /dev/ttyS0)";
-      case kOptionCom2:
-        return "terminale seriale di COM2 (predefinito /dev/ttyS1)";
-      case kOptionHelp:
-        return "mostra questo aiuto ed esce";
-      default:
-        return "mostra la versione ed esce";
-    }
-  };
-  std::vector<HelpRow> options = OptionRows(std::nullopt, OptionGroup::kPort, describe);
-  const std::vector<HelpRow> general = OptionRows(std::nullopt, OptionGroup::kGeneral, describe);
+  std::vector<HelpRow> options = OptionRows(std::nullopt, OptionGroup::kPort);
+  std::string synopsis = "Uso: vardek";
+  for (const HelpRow& row : options) {
+    synopsis += " [" + row.left.substr(row.left.find("--")) + "]";
+  }
+  const std::vector<HelpRow> general = OptionRows(std::nullopt, OptionGroup::kGeneral);
   options.insert(options.end(), general.begin(), general.end());
-  return "Uso: vardek [--com1 PERCORSO] [--com2 PERCORSO]\n"
+  std::vector<HelpRow> variables;
+  for (const ComPort& com : kComPorts) {
+    variables.push_back(
+        {std::string(com.variable), "come --" + std::string(com.option) + ", se l'opzione manca"});
+  }
+  return synopsis +
+         "\n"
          "     vardek --help | --version\n"
          "\n"
          "Configura il simulatore di toni di centrale VARDEK: legge i parametri dal file\n"
@@ -50,9 +46,7 @@ std::string UsageText() {
          HelpColumns(options) +
          "\n"
          "Variabili d'ambiente:\n" +
-         HelpColumns({{"VARDEK_COM1", "come --com1, se l'opzione manca"},
-                      {"VARDEK_COM2", "come --com2, se l'opzione manca"}}) +
-         "\n" +
+         HelpColumns(variables) + "\n" +
          StatusList({{exit_status::kSuccess, "dopo F10"},
                      {exit_status::kFailure, "errore fatale"},
                      {exit_status::kUsage, "uso errato"},

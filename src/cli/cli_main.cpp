@@ -3,7 +3,6 @@
 #include <unistd.h>
 
 #include <chrono>
-#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
@@ -59,16 +58,24 @@ int RunOnLine(const CliRequest& request) {
 }
 
 int Run(const CliRequest& request) {
-  // A save past the file-size limit fails with EFBIG and is reported, as in the form.
-  std::signal(SIGXFSZ, SIG_IGN);
   return Reported(ProgressSink{}, [&request] {
     switch (request.command) {
-      case CliCommand::kShow:
-        return RunShow(request);
       case CliCommand::kSet:
         return RunSet(request);
+      case CliCommand::kPlans:
+        return RunPlans(request);
       case CliCommand::kDiff:
         if (request.other) return RunFileDiff(request);
+        break;
+      // FILE, unless a port option asks for the device.
+      case CliCommand::kShow:
+        if (!ReadsDevice(request)) return RunShow(request);
+        break;
+      case CliCommand::kTones:
+        if (!ReadsDevice(request)) return RunTones(request);
+        break;
+      case CliCommand::kCheck:
+        if (!ReadsDevice(request)) return RunCheck(request);
         break;
       case CliCommand::kRead:
       case CliCommand::kWrite:
@@ -93,7 +100,13 @@ int RunDeviceCommand(const CliRequest& request, DeviceEnvironment& environment) 
       case CliCommand::kPorts:
         return RunPorts(request, environment);
       case CliCommand::kShow:
+        return RunShow(request, environment);
+      case CliCommand::kTones:
+        return RunTones(request, environment);
+      case CliCommand::kCheck:
+        return RunCheck(request, environment);
       case CliCommand::kSet:
+      case CliCommand::kPlans:
         break;
     }
     return exit_status::kUsage;

@@ -20,10 +20,6 @@ constexpr Instant kPathCheckInterval = std::chrono::milliseconds(100);
 
 }  // namespace
 
-bool ReadsDevice(const CliRequest& request) {
-  return request.port || request.com1 || request.com2 || request.wait_seconds || request.trace;
-}
-
 PortPaths CommandPortPaths(const CliRequest& request,
                            const std::function<const char*(const char*)>& variable) {
   if (request.port) return PortPaths{*request.port, ""};

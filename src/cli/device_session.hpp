@@ -18,9 +18,6 @@ namespace vardek {
 PortPaths CommandPortPaths(const CliRequest& request,
                            const std::function<const char*(const char*)>& variable);
 
-// Whether the port options ask tones, check or show for the device instead of FILE.
-bool ReadsDevice(const CliRequest& request);
-
 // One command's dealings with the device: the host's line on the command's ports, the
 // link's state, the reporter and the --trace. The port is closed when it ends.
 class DeviceSession {

@@ -2,17 +2,15 @@
 
 #include <cstdint>
 
+#include "host/hex_digits.hpp"
 #include "host/text_escape.hpp"
 
 namespace vardek {
 namespace {
 
-constexpr char kHexDigits[] = "0123456789abcdef";
-
 void AppendUnicodeEscape(std::string& text, unsigned code) {
   text += "\\u00";
-  text += kHexDigits[(code >> 4) & 0xF];
-  text += kHexDigits[code & 0xF];
+  text += TwoHexDigits(code, HexCase::kLower);
 }
 
 }  // namespace

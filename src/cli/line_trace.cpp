@@ -6,6 +6,7 @@
 
 #include "cli/cli_failure.hpp"
 #include "host/file_output.hpp"
+#include "host/hex_digits.hpp"
 
 namespace vardek {
 namespace {
@@ -24,13 +25,11 @@ UniqueFd OpenTraceFile(const std::string& path) {
 }  // namespace
 
 std::string BurstFields(char direction, std::span<const std::uint8_t> bytes) {
-  constexpr char kDigits[] = "0123456789ABCDEF";
   std::string fields(1, direction);
   std::string printable;
   for (const std::uint8_t byte : bytes) {
     fields += ' ';
-    fields += kDigits[byte >> 4];
-    fields += kDigits[byte & 0xF];
+    fields += TwoHexDigits(byte, HexCase::kUpper);
     printable += byte >= 0x20 && byte < 0x7F ? static_cast<char>(byte) : '.';
   }
   fields += " |";

@@ -1,14 +1,13 @@
 #include "host/text_escape.hpp"
 
+#include "host/hex_digits.hpp"
+
 namespace vardek {
 namespace {
 
-constexpr char kHexDigits[] = "0123456789abcdef";
-
 void AppendHex(std::string& text, unsigned char byte) {
   text += "\\x";
-  text += kHexDigits[byte >> 4];
-  text += kHexDigits[byte & 0xF];
+  text += TwoHexDigits(byte, HexCase::kLower);
 }
 
 }  // namespace

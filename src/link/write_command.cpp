@@ -1,24 +1,17 @@
 #include "link/write_command.hpp"
 
+#include "host/hex_digits.hpp"
+
 namespace vardek {
-
-namespace {
-
-std::string TwoHexDigits(unsigned byte) {
-  constexpr char kDigits[] = "0123456789ABCDEF";
-  return {kDigits[(byte >> 4) & 0xF], kDigits[byte & 0xF]};
-}
-
-}  // namespace
 
 std::string WriteCommand(int index, std::int16_t value) {
   // A value outside 0 to 255 has no two-digit form; its low 8 bits are what the
   // device's byte can hold.
   const unsigned low_byte = static_cast<unsigned>(value) & 0xFFU;
   std::string command(1, 'Z');
-  command += TwoHexDigits(static_cast<unsigned>(index));
+  command += TwoHexDigits(static_cast<unsigned>(index), HexCase::kUpper);
   command += ' ';
-  command += TwoHexDigits(low_byte);
+  command += TwoHexDigits(low_byte, HexCase::kUpper);
   command += '\r';
   return command;
 }

@@ -7,9 +7,7 @@
 namespace vardek {
 namespace {
 
-constexpr std::size_t kLineWidth = 79;
 constexpr std::size_t kIndent = 2;
-constexpr std::size_t kGap = 2;
 
 // `text` broken at blanks into lines of at most `width` characters (a longer word
 // stands alone).
@@ -28,33 +26,38 @@ std::vector<std::string_view> Wrapped(std::string_view text, std::size_t width) 
 
 }  // namespace
 
-std::size_t HelpColumn(const std::vector<HelpRow>& rows) {
+std::size_t HelpColumn(const std::vector<HelpRow>& rows, std::size_t gap) {
   std::size_t widest = 0;
   for (const HelpRow& row : rows) widest = std::max(widest, row.left.size());
-  return kIndent + widest + kGap;
+  return kIndent + widest + gap;
 }
 
-std::string HelpColumns(const std::vector<HelpRow>& rows, std::size_t min_column) {
-  const std::size_t column = std::max(HelpColumn(rows), min_column);
+std::string HelpColumns(const std::vector<HelpRow>& rows, const HelpLayout& layout) {
+  const std::size_t column = std::max(HelpColumn(rows, layout.gap), layout.min_column);
   std::string text;
   for (const HelpRow& row : rows) {
     std::string line(kIndent, ' ');
     line += row.left;
     bool first = true;
-    for (const std::string_view part : Wrapped(row.right, kLineWidth - column)) {
-      if (!first) line.assign(0, ' ');
-      line.resize(column, ' ');
-      line += part;
-      text += line;
-      text += '\n';
-      first = false;
+    std::string_view rest = row.right;
+    while (true) {
+      const std::size_t end = rest.find('\n');
+      for (const std::string_view part : Wrapped(rest.substr(0, end), layout.width - column)) {
+        if (!first) line.assign(0, ' ');
+        line.resize(column, ' ');
+        line += part;
+        text += line;
+        text += '\n';
+        first = false;
+      }
+      if (end == std::string_view::npos) break;
+      rest.remove_prefix(end + 1);
     }
   }
   return text;
 }
 
-std::vector<HelpRow> OptionRows(std::optional<CliCommand> mode, OptionGroup group,
-                                const std::function<std::string(int option)>& describe) {
+std::vector<HelpRow> OptionRows(std::optional<CliCommand> mode, OptionGroup group) {
   std::vector<HelpRow> rows;
   for (const ProgramOptionEntry& entry : ProgramOptions()) {
     if (entry.group != group || !ModeTakes(mode, entry.spec.id)) continue;
@@ -70,7 +73,7 @@ std::vector<HelpRow> OptionRows(std::optional<CliCommand> mode, OptionGroup grou
       left += ' ';
       left += entry.value_name;
     }
-    rows.push_back({std::move(left), describe(entry.spec.id)});
+    rows.push_back({std::move(left), HelpOf(entry, mode)});
   }
   return rows;
 }

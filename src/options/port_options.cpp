@@ -5,16 +5,15 @@ namespace vardek {
 PortPaths ResolvePortPaths(const PortOptions& options,
                            const std::function<const char*(const char*)>& environment) {
   PortPaths paths;
-  const auto choose = [&environment](std::string& path, const std::optional<std::string>& option,
-                                     const char* variable) {
-    if (option) {
-      path = *option;
-    } else if (const char* value = environment(variable); value != nullptr && *value != '\0') {
-      path = value;
+  for (const ComPort& com : kComPorts) {
+    const std::string variable(com.variable);
+    if (const std::optional<std::string>& given = options.*com.given) {
+      paths.*com.path = *given;
+    } else if (const char* value = environment(variable.c_str());
+               value != nullptr && *value != '\0') {
+      paths.*com.path = value;
     }
-  };
-  choose(paths.com1, options.com1, "VARDEK_COM1");
-  choose(paths.com2, options.com2, "VARDEK_COM2");
+  }
   return paths;
 }
 

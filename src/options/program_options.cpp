@@ -1,75 +1,202 @@
 #include "options/program_options.hpp"
 
 #include <array>
+#include <charconv>
+#include <cmath>
 
 #include "host/text_escape.hpp"
 
 namespace vardek {
 namespace {
 
-constexpr std::array<std::pair<std::string_view, CliCommand>, 6> kCommandNames = {{
-    {"read", CliCommand::kRead},
-    {"diff", CliCommand::kDiff},
-    {"write", CliCommand::kWrite},
-    {"show", CliCommand::kShow},
-    {"set", CliCommand::kSet},
-    {"ports", CliCommand::kPorts},
-}};
-
-constexpr unsigned kInteractive = 1U;
-constexpr unsigned Bit(CliCommand command) {
-  return 2U << static_cast<unsigned>(command);
-}
-constexpr unsigned kRead = Bit(CliCommand::kRead);
-constexpr unsigned kDiff = Bit(CliCommand::kDiff);
-constexpr unsigned kWrite = Bit(CliCommand::kWrite);
-constexpr unsigned kShow = Bit(CliCommand::kShow);
-constexpr unsigned kSet = Bit(CliCommand::kSet);
-constexpr unsigned kPorts = Bit(CliCommand::kPorts);
-constexpr unsigned kEveryMode = kInteractive | kRead | kDiff | kWrite | kShow | kSet | kPorts;
-constexpr unsigned kDeviceCommands = kRead | kDiff | kWrite;
+constexpr ModeSet kInteractive = ModeBit(std::nullopt);
+constexpr ModeSet kRead = ModeBit(CliCommand::kRead);
+constexpr ModeSet kDiff = ModeBit(CliCommand::kDiff);
+constexpr ModeSet kWrite = ModeBit(CliCommand::kWrite);
+constexpr ModeSet kShow = ModeBit(CliCommand::kShow);
+constexpr ModeSet kSet = ModeBit(CliCommand::kSet);
+constexpr ModeSet kPorts = ModeBit(CliCommand::kPorts);
+constexpr ModeSet kTones = ModeBit(CliCommand::kTones);
+constexpr ModeSet kPlans = ModeBit(CliCommand::kPlans);
+constexpr ModeSet kCheck = ModeBit(CliCommand::kCheck);
+constexpr ModeSet kEveryMode = (2U << std::size(kCliCommands)) - 1;
+// show, tones and check read the device instead of FILE when given a port option.
+constexpr ModeSet kImageCommands = kShow | kTones | kCheck;
+constexpr ModeSet kDeviceCommands = kRead | kDiff | kWrite | kImageCommands;
 
 constexpr std::string_view kPath = "il percorso";
 
+template <auto member>
+bool Flag(OptionValues& values, std::string_view /*value*/) {
+  values.*member = true;
+  return true;
+}
+
+template <auto member>
+bool Text(OptionValues& values, std::string_view value) {
+  values.*member = std::string(value);
+  return true;
+}
+
+bool Seconds(OptionValues& values, std::string_view text) {
+  double value = 0;
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (error != std::errc() || end != text.data() + text.size() || !std::isfinite(value) ||
+      value < 0) {
+    return false;
+  }
+  values.wait_seconds = value;
+  return true;
+}
+
+bool Format(OptionValues& values, std::string_view value) {
+  if (value != kFormatAsterisk && value != kFormatFreeswitch) return false;
+  values.format = std::string(value);
+  return true;
+}
+
+// --com1 and --com2 in the help of a mode.
+template <std::size_t port>
+std::string ComHelp(std::optional<CliCommand> mode) {
+  const ComPort& com = kComPorts[port];
+  if (mode == CliCommand::kPorts) return "la porta da segnare come " + std::string(com.name);
+  std::string text =
+      "terminale seriale di " + std::string(com.name) + " (predefinito " + PortPaths{}.*com.path;
+  if (mode) text += ", oppure " + std::string(com.variable);
+  return text + ")";
+}
+
 constexpr ProgramOptionEntry kTable[] = {
-    {{kOptionOutput, 'o', "output", true, "il file"}, "FILE", OptionGroup::kCommand, kRead},
-    {{kOptionDryRun, 0, "dry-run", false, {}}, {}, OptionGroup::kCommand, kWrite},
-    {{kOptionNoVerify, 0, "no-verify", false, {}}, {}, OptionGroup::kCommand, kWrite},
-    {{kOptionLog, 0, "log", true, "il file del registro"}, "LOG", OptionGroup::kCommand, kWrite},
-    {{kOptionForce, 0, "force", false, {}}, {}, OptionGroup::kCommand, kWrite | kSet},
-    {{kOptionProbe, 0, "probe", false, {}}, {}, OptionGroup::kCommand, kPorts},
-    {{kOptionJson, 0, "json", false, {}},
-     {},
-     OptionGroup::kCommand,
-     kDiff | kWrite | kShow | kPorts},
-    {{kOptionQuiet, 'q', "quiet", false, {}}, {}, OptionGroup::kCommand, kRead | kWrite},
-    {{kOptionPort, 0, "port", true, kPath}, "PERCORSO", OptionGroup::kPort, kDeviceCommands},
-    {{kOptionCom1, 0, "com1", true, kPath},
-     "PERCORSO",
-     OptionGroup::kPort,
-     kInteractive | kDeviceCommands | kPorts},
-    {{kOptionCom2, 0, "com2", true, kPath},
-     "PERCORSO",
-     OptionGroup::kPort,
-     kInteractive | kDeviceCommands | kPorts},
-    {{kOptionWait, 0, "wait", true, "il numero di secondi"},
-     "SECONDI",
-     OptionGroup::kPort,
-     kDeviceCommands},
-    {{kOptionTrace, 0, "trace", true, "il file della traccia"},
-     "FILE",
-     OptionGroup::kPort,
-     kDeviceCommands | kPorts},
-    {{kOptionHelp, 'h', "help", false, {}}, {}, OptionGroup::kGeneral, kEveryMode},
-    {{kOptionVersion, 'V', "version", false, {}}, {}, OptionGroup::kGeneral, kEveryMode},
+    {.spec = {kOptionOutput, 'o', "output", true, "il file"},
+     .value_name = "FILE",
+     .group = OptionGroup::kCommand,
+     .modes = kRead,
+     .help = "salva in FILE (\"-\": standard output)",
+     .store = Text<&OptionValues::output>},
+    {.spec = {kOptionDryRun, 0, "dry-run", false, {}},
+     .group = OptionGroup::kCommand,
+     .modes = kWrite,
+     .help = "stampa solo le differenze, non scrive nulla",
+     .store = Flag<&OptionValues::dry_run>},
+    {.spec = {kOptionNoVerify, 0, "no-verify", false, {}},
+     .group = OptionGroup::kCommand,
+     .modes = kWrite,
+     .help = "nessuna rilettura dopo la scrittura",
+     .store = Flag<&OptionValues::no_verify>},
+    {.spec = {kOptionLog, 0, "log", true, "il file del registro"},
+     .value_name = "LOG",
+     .group = OptionGroup::kCommand,
+     .modes = kWrite,
+     .help = "aggiunge a LOG una riga per byte scritto e l'esito della verifica",
+     .store = Text<&OptionValues::log>},
+    {.spec = {kOptionForce, 0, "force", false, {}},
+     .group = OptionGroup::kCommand,
+     .modes = kWrite | kSet,
+     .help_in = [](std::optional<CliCommand> mode) -> std::string {
+       if (mode == CliCommand::kSet) {
+         return "accetta un numero fuori intervallo se entra nel campo, e un FILE che non "
+                "contiene esattamente 64 numeri";
+       }
+       return "invia anche un FILE che non contiene esattamente 64 numeri";
+     },
+     .store = Flag<&OptionValues::force>},
+    {.spec = {kOptionProbe, 0, "probe", false, {}},
+     .group = OptionGroup::kCommand,
+     .modes = kPorts,
+     .help = "invia la prova a ogni porta e dice quale risponde come VARDEK",
+     .store = Flag<&OptionValues::probe>},
+    {.spec = {kOptionPlan, 0, "plan", true, "il codice del piano"},
+     .value_name = "CODICE",
+     .group = OptionGroup::kCommand,
+     .modes = kSet | kCheck,
+     .help_in = [](std::optional<CliCommand> mode) -> std::string {
+       if (mode == CliCommand::kSet) {
+         return "imposta i quattro toni del piano nazionale CODICE (\"vardek plans\")";
+       }
+       return "il piano nazionale con cui confrontare (\"vardek plans\")";
+     },
+     .store = Text<&OptionValues::plan>},
+    {.spec = {kOptionApprox, 0, "approx", false, {}},
+     .group = OptionGroup::kCommand,
+     .modes = kSet,
+     .help = "per un tono che VARDEK suona solo approssimato, l'impostazione piu' vicina",
+     .store = Flag<&OptionValues::approx>},
+    {.spec = {kOptionFormat, 0, "format", true, "il formato"},
+     .value_name = "FORMATO",
+     .group = OptionGroup::kCommand,
+     .modes = kShow,
+     .help = "i quattro toni nella notazione di asterisk o di freeswitch",
+     .store = Format,
+     .refusal = "formato sconosciuto (asterisk, freeswitch)"},
+    {.spec = {kOptionJson, 0, "json", false, {}},
+     .group = OptionGroup::kCommand,
+     .modes = kDiff | kWrite | kShow | kPorts | kTones | kPlans | kCheck,
+     .help = "un documento JSON al posto del testo",
+     .store = Flag<&OptionValues::json>},
+    {.spec = {kOptionQuiet, 'q', "quiet", false, {}},
+     .group = OptionGroup::kCommand,
+     .modes = kRead | kWrite,
+     .help = "nessun avanzamento su standard error",
+     .store = Flag<&OptionValues::quiet>},
+    {.spec = {kOptionPort, 0, "port", true, kPath},
+     .value_name = "PERCORSO",
+     .group = OptionGroup::kPort,
+     .modes = kDeviceCommands,
+     .help_in = [](std::optional<CliCommand> mode) -> std::string {
+       if ((ModeBit(mode) & kImageCommands) != 0) {
+         return "legge VARDEK su questa porta invece di FILE; deve rispondere alla prova";
+       }
+       return "usa solo questa porta (niente ricerca su COM1 e COM2); VARDEK deve comunque "
+              "rispondere alla prova";
+     },
+     .store = Text<&OptionValues::port>},
+    {.spec = {kOptionCom1, 0, kComPorts[0].option, true, kPath},
+     .value_name = "PERCORSO",
+     .group = OptionGroup::kPort,
+     .modes = kInteractive | kDeviceCommands | kPorts,
+     .help_in = ComHelp<0>,
+     .store = Text<kComPorts[0].given>},
+    {.spec = {kOptionCom2, 0, kComPorts[1].option, true, kPath},
+     .value_name = "PERCORSO",
+     .group = OptionGroup::kPort,
+     .modes = kInteractive | kDeviceCommands | kPorts,
+     .help_in = ComHelp<1>,
+     .store = Text<kComPorts[1].given>},
+    {.spec = {kOptionWait, 0, "wait", true, "il numero di secondi"},
+     .value_name = "SECONDI",
+     .group = OptionGroup::kPort,
+     .modes = kDeviceCommands,
+     .help = "attende fino a SECONDI (anche decimali) che la porta compaia",
+     .store = Seconds,
+     .refusal = "secondi non validi"},
+    {.spec = {kOptionTrace, 0, "trace", true, "il file della traccia"},
+     .value_name = "FILE",
+     .group = OptionGroup::kPort,
+     .modes = kDeviceCommands | kPorts,
+     .help_in = [](std::optional<CliCommand> mode) -> std::string {
+       if (mode == CliCommand::kPorts) {
+         return "con --probe: aggiunge a FILE ogni byte inviato e ricevuto";
+       }
+       return "aggiunge a FILE ogni byte inviato e ricevuto, man mano";
+     },
+     .store = Text<&OptionValues::trace>},
+    {.spec = {kOptionHelp, 'h', "help", false, {}},
+     .group = OptionGroup::kGeneral,
+     .modes = kEveryMode,
+     .help = "mostra questo aiuto ed esce",
+     .store = Flag<&OptionValues::help>},
+    {.spec = {kOptionVersion, 'V', "version", false, {}},
+     .group = OptionGroup::kGeneral,
+     .modes = kEveryMode,
+     .help = "mostra la versione ed esce",
+     .store = Flag<&OptionValues::version>},
 };
 
-constexpr std::array<OptionSpec, std::size(kTable)> Specs() {
-  std::array<OptionSpec, std::size(kTable)> specs{};
-  for (std::size_t i = 0; i < specs.size(); ++i) specs[i] = kTable[i].spec;
-  return specs;
+constexpr std::array kSpecs = SpecsOf(kTable);
+
+const ProgramOptionEntry& EntryOf(int option) {
+  return EntryWithId(kTable, option);
 }
-constexpr std::array<OptionSpec, std::size(kTable)> kSpecs = Specs();
 
 std::string NotTaken(std::optional<CliCommand> command, const std::string& option) {
   std::string message = "l'opzione " + option;
@@ -82,14 +209,14 @@ std::string NotTaken(std::optional<CliCommand> command, const std::string& optio
 }  // namespace
 
 std::optional<CliCommand> CommandOfName(std::string_view name) {
-  for (const auto& [text, command] : kCommandNames) {
+  for (const auto& [command, text] : kCliCommands) {
     if (text == name) return command;
   }
   return std::nullopt;
 }
 
 std::string_view NameOfCommand(CliCommand command) {
-  for (const auto& [text, entry] : kCommandNames) {
+  for (const auto& [entry, text] : kCliCommands) {
     if (entry == command) return text;
   }
   return {};
@@ -100,17 +227,17 @@ std::span<const ProgramOptionEntry> ProgramOptions() {
 }
 
 bool ModeTakes(std::optional<CliCommand> command, int option) {
-  const unsigned mode = command ? Bit(*command) : kInteractive;
-  for (const ProgramOptionEntry& entry : kTable) {
-    if (entry.spec.id == option) return (entry.modes & mode) != 0;
-  }
-  return false;
+  return (EntryOf(option).modes & ModeBit(command)) != 0;
+}
+
+std::string HelpOf(const ProgramOptionEntry& entry, std::optional<CliCommand> mode) {
+  return entry.help_in != nullptr ? entry.help_in(mode) : std::string(entry.help);
 }
 
 ProgramArguments ParseProgramArguments(std::span<const std::string_view> arguments) {
-  ParsedOptions parsed = ParseOptions(arguments, kSpecs);
+  const ParsedOptions parsed = ParseOptions(arguments, kSpecs);
   ProgramArguments result;
-  result.error = std::move(parsed.error);
+  result.error = parsed.error;
   const auto fail = [&result](std::string message) {
     if (result.error.empty()) result.error = std::move(message);
   };
@@ -119,19 +246,19 @@ ProgramArguments ParseProgramArguments(std::span<const std::string_view> argumen
     if (!result.command) fail("comando sconosciuto: " + parsed.operands.front());
     result.operands.assign(parsed.operands.begin() + 1, parsed.operands.end());
   }
-  for (GivenOption& option : parsed.options) {
+  for (const GivenOption& option : parsed.options) {
+    const ProgramOptionEntry& entry = EntryOf(option.id);
     if (!ModeTakes(result.command, option.id)) fail(NotTaken(result.command, option.name));
-    if (option.id == kOptionHelp) {
-      result.help = true;
-    } else if (option.id == kOptionVersion) {
-      result.version = true;
-    } else {
-      for (const OptionSpec& spec : kSpecs) {
-        if (spec.id == option.id && spec.takes_value && option.value.empty()) {
-          fail("manca " + std::string(spec.value_noun) + " dopo " + option.name);
-        }
-      }
-      result.options.push_back(std::move(option));
+    if (entry.spec.takes_value && option.value.empty()) {
+      fail("manca " + std::string(entry.spec.value_noun) + " dopo " + option.name);
+    }
+  }
+  // After those checks, so that a refused value is the error only when nothing else is.
+  for (const GivenOption& option : parsed.options) {
+    const ProgramOptionEntry& entry = EntryOf(option.id);
+    result.given.push_back(option.id);
+    if (!entry.store(result.values, option.value)) {
+      fail(std::string(entry.refusal) + " dopo " + option.name + ": " + option.value);
     }
   }
   return result;

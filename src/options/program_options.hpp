@@ -7,14 +7,25 @@
 #include <vector>
 
 #include "options/option_parser.hpp"
+#include "options/port_options.hpp"
 
 namespace vardek {
 
-// The commands of the command-line mode; none is the interactive program.
-enum class CliCommand { kRead, kDiff, kWrite, kShow, kSet, kPorts };
-inline constexpr CliCommand kCliCommands[] = {CliCommand::kRead,  CliCommand::kDiff,
-                                              CliCommand::kWrite, CliCommand::kShow,
-                                              CliCommand::kSet,   CliCommand::kPorts};
+// The commands of the command-line mode; none is the interactive program. A command is
+// its value here and its name in kCliCommands; src/cli/command_table.cpp says what it
+// reads and prints, and the option table below which options it takes.
+enum class CliCommand { kRead, kDiff, kWrite, kShow, kSet, kPorts, kTones, kPlans, kCheck };
+
+struct CommandName {
+  CliCommand command;
+  std::string_view name;
+};
+// In the order the help texts list them.
+inline constexpr CommandName kCliCommands[] = {
+    {CliCommand::kRead, "read"},   {CliCommand::kDiff, "diff"},   {CliCommand::kWrite, "write"},
+    {CliCommand::kShow, "show"},   {CliCommand::kSet, "set"},     {CliCommand::kPorts, "ports"},
+    {CliCommand::kTones, "tones"}, {CliCommand::kPlans, "plans"}, {CliCommand::kCheck, "check"},
+};
 
 std::optional<CliCommand> CommandOfName(std::string_view name);
 std::string_view NameOfCommand(CliCommand command);
@@ -36,34 +47,79 @@ enum ProgramOption : int {
   kOptionCom2,
   kOptionWait,
   kOptionTrace,
+  kOptionPlan,
+  kOptionApprox,
+  kOptionFormat,
+};
+
+// The notations of show --format.
+inline constexpr std::string_view kFormatAsterisk = "asterisk";
+inline constexpr std::string_view kFormatFreeswitch = "freeswitch";
+
+// What the options gave; each option of the table sets its own member.
+struct OptionValues : PortOptions {
+  bool help = false;
+  bool version = false;
+  std::string output = "-";  // read: "-" for standard output
+  bool quiet = false;
+  bool dry_run = false;
+  bool no_verify = false;
+  bool json = false;
+  bool force = false;
+  bool probe = false;
+  std::optional<std::string> log;
+  std::optional<std::string> trace;
+  std::optional<std::string> port;
+  std::optional<double> wait_seconds;
+  // set and check: the national plan's code; set: the nearest setting of a tone the device
+  // can only approximate.
+  std::optional<std::string> plan;
+  bool approx = false;
+  // show: kFormatAsterisk or kFormatFreeswitch instead of the fields.
+  std::optional<std::string> format;
 };
 
 // Where an option's line stands in a --help text.
 enum class OptionGroup { kCommand, kPort, kGeneral };
 
+// The modes that take an option: bit 0 the interactive program, bit 1 + n command n.
+using ModeSet = unsigned;
+constexpr ModeSet ModeBit(std::optional<CliCommand> mode) {
+  return mode ? 2U << static_cast<unsigned>(*mode) : 1U;
+}
+
+// One option: its names, what it does to OptionValues, its help and the modes that take
+// it.
 struct ProgramOptionEntry {
   OptionSpec spec;
-  std::string_view value_name;  // "PERCORSO" in the help text; empty for a flag
-  OptionGroup group;
-  // The modes that take it: bit 0 the interactive program, bit 1 + n command n.
-  unsigned modes;
+  std::string_view value_name = {};  // "PERCORSO" in the help text; empty for a flag
+  OptionGroup group = OptionGroup::kCommand;
+  ModeSet modes = 0;
+  // Its line in --help; `help_in` instead where the text depends on the mode.
+  std::string_view help = {};
+  std::string (*help_in)(std::optional<CliCommand> mode) = nullptr;
+  // Sets the option's member from its value; false when the value is unusable, which
+  // `refusal` then names ("secondi non validi dopo --wait: VALUE").
+  bool (*store)(OptionValues& values, std::string_view value) = nullptr;
+  std::string_view refusal = {};
 };
 
 // The table, in the order the help texts list the options.
 std::span<const ProgramOptionEntry> ProgramOptions();
 // Whether the interactive program (no command) or `command` takes `option`.
 bool ModeTakes(std::optional<CliCommand> command, int option);
+// The option's line in the --help of the mode.
+std::string HelpOf(const ProgramOptionEntry& entry, std::optional<CliCommand> mode);
 
 // The arguments after the program's name, read once for both modes.
 struct ProgramArguments {
   // The first operand, when it names a command; the interactive program otherwise.
   std::optional<CliCommand> command;
-  // In the order given; -h and -V are not among them.
-  std::vector<GivenOption> options;
+  OptionValues values;
+  // The options given, in their order, however often.
+  std::vector<int> given;
   // The operands after the command.
   std::vector<std::string> operands;
-  bool help = false;
-  bool version = false;
   // The first usage error, in Italian; empty when there is none. An error wins over
   // --help and --version.
   std::string error;
@@ -71,8 +127,8 @@ struct ProgramArguments {
 
 // One table for both modes (GNU getopt_long with its default ordering: options before
 // and after the command, prefixes resolved against every option of vardek). An unknown,
-// ambiguous or misused option, one the mode does not take, an empty value or a first
-// operand that is no command is an error. What the operands and values mean is each
+// ambiguous or misused option, one the mode does not take, an empty or unusable value
+// or a first operand that is no command is an error. What the operands mean is each
 // mode's own reading.
 ProgramArguments ParseProgramArguments(std::span<const std::string_view> arguments);
 

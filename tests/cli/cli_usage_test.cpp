@@ -15,9 +15,12 @@ TEST(CommandUsage, FitsEightyColumnsAndListsOnlyTheStatusesOfItsCommand) {
       {CliCommand::kRead, {"0", "1", "2", "128+N"}},
       {CliCommand::kDiff, {"0", "1", "2", "3", "128+N"}},
       {CliCommand::kWrite, {"0", "1", "2", "3", "4", "128+N"}},
-      {CliCommand::kShow, {"0", "1", "2"}},
+      {CliCommand::kShow, {"0", "1", "2", "128+N"}},
       {CliCommand::kSet, {"0", "1", "2"}},
       {CliCommand::kPorts, {"0", "1", "2", "128+N"}},
+      {CliCommand::kTones, {"0", "1", "2", "128+N"}},
+      {CliCommand::kPlans, {"0", "1", "2"}},
+      {CliCommand::kCheck, {"0", "1", "2", "3", "128+N"}},
   };
   for (const auto& test : cases) {
     const std::string text = CommandUsage(test.command);
@@ -41,12 +44,12 @@ TEST(CommandUsage, FitsEightyColumnsAndListsOnlyTheStatusesOfItsCommand) {
 }
 
 TEST(CommandUsage, NamesEveryOptionTheCommandTakes) {
-  for (const CliCommand command : kCliCommands) {
+  for (const auto& [command, command_name] : kCliCommands) {
     const std::string text = CommandUsage(command);
     for (const ProgramOptionEntry& entry : ProgramOptions()) {
       const std::string name = "--" + std::string(entry.spec.long_name);
       EXPECT_EQ(text.find(name + ' ') != std::string::npos, ModeTakes(command, entry.spec.id))
-          << NameOfCommand(command) << ' ' << name;
+          << command_name << ' ' << name;
     }
   }
 }

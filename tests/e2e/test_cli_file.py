@@ -67,6 +67,15 @@ class SetTest(cli_harness.CliCase):
         self.assertEqual(result.status, 0, result)
         self.assertEqual(harness.parse_param_file(self.dek_var())[4:6], [999 & 0xFF, 999 >> 8])
 
+    def test_a_file_size_limit_fails_the_save_and_keeps_the_file(self):
+        # The program ignores SIGXFSZ, so the write fails with EFBIG and is reported
+        # instead of the signal ending it (status 153).
+        limited = ("bash", "-c", 'ulimit -f 0 && exec "$0" "$@"')
+        result = self.vardek("set", "dtmf1=123", prefix=limited)
+        self.assertEqual(result.status, 1, result)
+        self.assertIn("file troppo grande", result.stderr)
+        self.assertEqual(self.dek_var(), self.original)
+
     def test_each_kind_of_bad_value_is_refused_and_the_file_kept(self):
         cases = [
             ("unknown name", ["centrale.pausa=100"], "campo sconosciuto"),

@@ -20,15 +20,23 @@ TEST(HelpColumns, AlignsTheMeaningsAndWrapsUnder79Columns) {
                 std::string(30, 'b') + " c\n");
 }
 
+TEST(HelpColumns, BreaksWhereTheTextSaysWithTheGapAsked) {
+  EXPECT_EQ(
+      HelpColumns({{"--link PATH", "one\ntwo three"}, {"--pace", "four"}}, {.gap = 1, .width = 20}),
+      "  --link PATH one\n"
+      "              two\n"
+      "              three\n"
+      "  --pace      four\n");
+}
+
 TEST(OptionRows, ListTheOptionsOfTheModeInTheirGroup) {
-  const auto describe = [](int) { return std::string("x"); };
   std::vector<std::string> lefts;
-  for (const HelpRow& row : OptionRows(CliCommand::kRead, OptionGroup::kCommand, describe)) {
+  for (const HelpRow& row : OptionRows(CliCommand::kRead, OptionGroup::kCommand)) {
     lefts.push_back(row.left);
   }
   EXPECT_EQ(lefts, (std::vector<std::string>{"-o, --output FILE", "-q, --quiet"}));
   lefts.clear();
-  for (const HelpRow& row : OptionRows(std::nullopt, OptionGroup::kPort, describe)) {
+  for (const HelpRow& row : OptionRows(std::nullopt, OptionGroup::kPort)) {
     lefts.push_back(row.left);
   }
   EXPECT_EQ(lefts, (std::vector<std::string>{"    --com1 PERCORSO", "    --com2 PERCORSO"}));

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+#include <string>
+#include <variant>
 #include <vector>
 
 namespace vardek {
@@ -84,6 +87,38 @@ TEST(OptionParser, BehavesAsGetoptLong) {
   for (const auto& test : cases) {
     EXPECT_EQ(Parse(test.arguments), test.outcome) << test.name;
   }
+}
+
+// The reader's items as "option NAME=VALUE", "operand TEXT" or "error ARGUMENT", in order.
+std::vector<std::string> Items(std::vector<std::string_view> arguments) {
+  std::vector<std::string> items;
+  OptionReader reader(arguments, kTable);
+  while (const std::optional<OptionItem> item = reader.Next()) {
+    if (const auto* option = std::get_if<GivenOption>(&*item)) {
+      items.push_back("option " + option->name + "=" + option->value);
+    } else if (const auto* operand = std::get_if<GivenOperand>(&*item)) {
+      items.push_back("operand " + operand->text);
+    } else {
+      items.push_back("error " + std::get<OptionError>(*item).argument);
+    }
+  }
+  return items;
+}
+
+TEST(OptionReader, GivesOptionsOperandsAndErrorsInTheirOrder) {
+  EXPECT_EQ(Items({"a", "--bogus=1", "-qzo", "x", "--com1", "p", "--", "-v"}),
+            (std::vector<std::string>{"operand a", "error --bogus=1", "option -q=", "error -qzo",
+                                      "option -o=x", "option --com1=p", "operand -v"}));
+  // The error keeps the option for a missing or unwanted value.
+  const std::vector<std::string_view> arguments = {"--qu=1"};
+  OptionReader reader(arguments, kTable);
+  const std::optional<OptionItem> item = reader.Next();
+  ASSERT_TRUE(item && std::holds_alternative<OptionError>(*item));
+  const OptionError& error = std::get<OptionError>(*item);
+  EXPECT_EQ(error.kind, OptionError::Kind::kUnwantedValue);
+  EXPECT_EQ(error.name, "--quiet");
+  ASSERT_NE(error.spec, nullptr);
+  EXPECT_EQ(error.spec->id, kQuiet);
 }
 
 }  // namespace

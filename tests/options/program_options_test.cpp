@@ -36,12 +36,13 @@ TEST(ProgramArguments, HelpAndVersionInEveryModeAndAfterACommand) {
   for (const auto& arguments : std::vector<std::vector<std::string_view>>{
            {"-h"}, {"--help"}, {"--he"}, {"read", "-h"}, {"-h", "set"}, {"ports", "-qh"}}) {
     const ProgramArguments parsed = Parse(arguments);
-    EXPECT_TRUE(parsed.help) << ::testing::PrintToString(arguments);
+    EXPECT_TRUE(parsed.values.help) << ::testing::PrintToString(arguments);
   }
   for (const auto& arguments : std::vector<std::vector<std::string_view>>{
            {"-V"}, {"--version"}, {"diff", "-V"}, {"write", "--vers"}}) {
     const ProgramArguments parsed = Parse(arguments);
-    EXPECT_TRUE(parsed.version && parsed.error.empty()) << ::testing::PrintToString(arguments);
+    EXPECT_TRUE(parsed.values.version && parsed.error.empty())
+        << ::testing::PrintToString(arguments);
   }
 }
 
@@ -58,7 +59,7 @@ TEST(ProgramArguments, EachModeTakesItsOwnOptions) {
       {{"write", "--force", "--port=/dev/ttyS0"}, ""},
       {{"raed"}, "comando sconosciuto: raed"},
       {{"read", "--port="}, "manca il percorso dopo --port"},
-      {{"read", "--p", "x"}, "opzione ambigua: --p (puo' essere --probe, --port)"},
+      {{"read", "--p", "x"}, "opzione ambigua: --p (puo' essere --probe, --plan, --port)"},
   };
   for (const auto& test : cases) {
     EXPECT_EQ(Parse(test.arguments).error, test.error) << ::testing::PrintToString(test.arguments);

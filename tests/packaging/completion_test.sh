@@ -2,15 +2,18 @@
 # Sources the bash completion of vardek and vardek-sim and checks what it offers for a
 # table of command lines, first on its own and then, where it is installed, with
 # bash-completion loaded (whose file completion it then uses).
-#   completion_test.sh COMPLETION-FILE [VARDEK-SIM [VARDEK]]
+#   completion_test.sh COMPLETION-FILE [VARDEK-SIM [VARDEK [OPTION-TABLE-DUMP]]]
 # With VARDEK-SIM, every option its --help lists must be offered too; with VARDEK, every
 # option of its --help and of each command's --help, for the commands the binary knows
-# (the command-line mode need not be built).
+# (the command-line mode need not be built). With OPTION-TABLE-DUMP (which prints vardek's
+# option table), the completion's lists of commands, of each mode's options, of the long
+# options and of the options that take a value must be the table's.
 set -uo pipefail
 
 completion=$(realpath "$1")
 simulator=${2:+$(realpath "$2")}
 vardek=${3:+$(realpath "$3")}
+table_dump=${4:+$(realpath "$4")}
 failures=0
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
@@ -152,6 +155,35 @@ check_program_options() {
   done
 }
 
+# same_words WHAT "LIST" "OTHER LIST": the two lists hold the same words, in any order.
+same_words() {
+  local one two
+  one=$(printf '%s\n' $2 | LC_ALL=C sort -u | paste -sd ' ' -)
+  two=$(printf '%s\n' $3 | LC_ALL=C sort -u | paste -sd ' ' -)
+  [ "$one" = "$two" ] || fail "$1: the completion has \"$one\", the table \"$two\""
+}
+
+# The completion's lists against vardek's option table (and vardek-sim's --help for the
+# options of vardek-sim that take a value).
+check_option_table() {
+  [ -n "$table_dump" ] || return 0
+  local table mode valued
+  table=$("$table_dump")
+  same_words "commands" "$_vardek_commands" "$(awk '$1 == "command" { print $2 }' <<<"$table")"
+  for mode in vardek $(awk '$1 == "command" { print $2 }' <<<"$table"); do
+    same_words "options of $mode" "${_vardek_command_options[$mode]}" \
+      "$(awk -v mode="$mode" '$1 == mode { print $2 }' <<<"$table")"
+  done
+  same_words "long options" "$_vardek_long_options" \
+    "$(awk '$1 != "command" && $2 ~ /^--/ { print $2 }' <<<"$table")"
+  valued=$(awk '$3 == "value" { print $2 }' <<<"$table")
+  [ -z "$simulator" ] || valued+=" $("$simulator" --help | sed -n 's/^  \(--[a-z-]*\) [A-Z].*/\1/p')"
+  same_words "options that take a value" "$_vardek_valued_options" "$valued"
+  # _vardek_takes_value reads a group of short options as ending in -o.
+  same_words "short options that take a value" "-o" \
+    "$(awk '$2 ~ /^-[^-]/ && $3 == "value" { print $2 }' <<<"$table")"
+}
+
 # bash-completion sources a completion file inside a function, so must this test.
 load_completion() {
   # shellcheck source=completion/vardek.bash
@@ -166,6 +198,7 @@ load_completion
 check_port_list
 run_cases
 check_program_options
+check_option_table
 
 for bash_completion in /usr/share/bash-completion/bash_completion; do
   [ -r "$bash_completion" ] || continue

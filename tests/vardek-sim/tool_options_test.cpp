@@ -123,7 +123,14 @@ INSTANTIATE_TEST_SUITE_P(
         ValidCase{"RepeatedOptionTakesTheLast",
                   {"--flood=1", "--flood=2"},
                   [](ToolOptions& o) { o.device.flood_bytes = 2; }},
-        ValidCase{"LinkGivenLater", {"--link", "M"}, [](ToolOptions& o) { o.link = "M"; }}),
+        ValidCase{"LinkGivenLater", {"--link", "M"}, [](ToolOptions& o) { o.link = "M"; }},
+        // The parser is vardek's: a long option may be shortened to a prefix of its own.
+        ValidCase{"Prefix",
+                  {"--fl=600", "--si"},
+                  [](ToolOptions& o) {
+                    o.device.flood_bytes = 600;
+                    o.device.silent = true;
+                  }}),
     CaseName<ValidCase>);
 
 struct InvalidCase {
@@ -157,6 +164,16 @@ INSTANTIATE_TEST_SUITE_P(
         InvalidCase{"Unknown", {"--link", "L", "--speed", "9600"}, "unknown option --speed"},
         InvalidCase{"UnknownWithValue", {"--bogus=1"}, "unknown option --bogus=1"},
         InvalidCase{"NotAnOption", {"L"}, "unknown option L"},
+        InvalidCase{"NotAnOptionBeforeHelp", {"L", "--help"}, "unknown option L"},
+        InvalidCase{
+            "OperandAfterDashDash", {"--link", "L", "--", "--pace"}, "unknown option --pace"},
+        InvalidCase{"UnknownShort", {"--link", "L", "-px"}, "unknown option -px"},
+        InvalidCase{"AmbiguousPrefix",
+                    {"--link", "L", "--li=1"},
+                    "ambiguous option --li (could be --link, --lines, --line-fault)"},
+        InvalidCase{"BadValueBeforeUnknown",
+                    {"--link", "L", "--flood=x", "--bogus"},
+                    "--flood: unusable value \"x\""},
         InvalidCase{"FlagWithValue", {"--link", "L", "--pace=1"}, "--pace takes no value"},
         InvalidCase{
             "FloodNegative", {"--link", "L", "--flood", "-1"}, "--flood: unusable value \"-1\""},
@@ -206,7 +223,7 @@ TEST(ToolOptions, ConnectTakesThePlaceOfLinkWithABreakLetter) {
 }
 
 TEST(ToolOptions, LineFaultsAreRefusedWithTheReason) {
-  for (const char* kind : {"--line-fault=break", "--line-fault=framing"}) {
+  for (const char* kind : {"--line-fault=break", "--line-fault=framing", "--line-fault"}) {
     const ParsedCommandLine parsed = Parse({"--link", "L", kind});
     EXPECT_FALSE(parsed.options.has_value()) << kind;
     EXPECT_NE(parsed.error.find("a pseudo-terminal cannot carry a break or a framing error"),
@@ -220,6 +237,17 @@ TEST(ToolOptions, HelpWinsOverEverythingBeforeIt) {
   EXPECT_TRUE(parsed.help);
   EXPECT_FALSE(parsed.options.has_value());
   EXPECT_NE(HelpText().find("--flood N"), std::string_view::npos);
+}
+
+TEST(ToolOptions, HelpListsTheTableInTwoColumns) {
+  const std::string help = HelpText();
+  for (const char* rows :
+       {"\n  --link PATH            where to publish the slave's path (required); an "
+        "old symbolic\n                         link there is replaced",
+        "\n  --extra-after-ack TEXT bytes sent right after that reply\n",
+        "\n  --version              the version and the licence\n\nTEXT may"}) {
+    EXPECT_NE(help.find(rows), std::string::npos) << rows;
+  }
 }
 
 struct EscapeCase {

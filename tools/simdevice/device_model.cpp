@@ -1,7 +1,10 @@
 #include "simdevice/device_model.hpp"
 
 #include <algorithm>
+#include <string_view>
 #include <utility>
+
+#include "host/hex_digits.hpp"
 
 namespace vardek {
 
@@ -10,20 +13,6 @@ namespace {
 constexpr std::uint8_t kCarriageReturn = 13;
 constexpr std::size_t kWriteCommandSize = 7;  // "Zaa vv\r"
 constexpr std::uint8_t kFloodByte = 'U';
-
-std::optional<int> HexDigit(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  return std::nullopt;
-}
-
-std::optional<int> HexByte(char high, char low) {
-  const std::optional<int> h = HexDigit(high);
-  const std::optional<int> l = HexDigit(low);
-  if (!h || !l) return std::nullopt;
-  return *h * 16 + *l;
-}
 
 }  // namespace
 
@@ -136,8 +125,9 @@ void DeviceModel::FinishWrite(Instant at) {
       command_[3] != ' ') {
     return;
   }
-  const std::optional<int> index = HexByte(command_[1], command_[2]);
-  const std::optional<int> value = HexByte(command_[4], command_[5]);
+  const std::string_view command = command_;
+  const std::optional<int> index = HexByteValue(command.substr(1, 2));
+  const std::optional<int> value = HexByteValue(command.substr(4, 2));
   if (!index || !value || static_cast<std::size_t>(*index) >= kEepromSize) return;
 
   const auto byte = static_cast<std::uint8_t>(*value);

@@ -72,7 +72,7 @@ int main(int argc, char** argv) {
   const vardek::ParsedCommandLine parsed = vardek::ParseCommandLine(
       std::span<const char* const>(argv + 1, static_cast<std::size_t>(argc - 1)));
   if (parsed.help) {
-    const std::string_view help = vardek::HelpText();
+    const std::string help = vardek::HelpText();
     std::fwrite(help.data(), 1, help.size(), stdout);
     return 0;
   }

@@ -1,15 +1,20 @@
 #include "vardek-sim/tool_options.hpp"
 
+#include <array>
 #include <charconv>
 #include <chrono>
-#include <functional>
-#include <map>
+#include <variant>
+#include <vector>
+
+#include "host/hex_digits.hpp"
+#include "options/option_help.hpp"
+#include "options/option_parser.hpp"
 
 namespace vardek {
 
 namespace {
 
-constexpr std::string_view kHelp = R"(Usage: vardek-sim --link PATH [options]
+constexpr std::string_view kHelpHead = R"(Usage: vardek-sim --link PATH [options]
        vardek-sim --connect SOCKET [--break-on LETTER] [options]
 
 Offers a simulated VARDEK device on a pseudo-terminal. The slave side is published as a
@@ -22,40 +27,9 @@ use ends it with status 2, any other failure with status 1, with the reason on s
 error.
 
 Options:
-  --link PATH            where to publish the slave's path (required); an old symbolic
-                         link there is replaced, any other file is left alone and refused
-  --connect SOCKET       instead of a pseudo-terminal, connect to the Unix socket of a
-                         QEMU telnet-mode chardev (server=on,telnet=on) joined to a
-                         guest's UART; prints SOCKET once connected, ends with status 0
-                         when QEMU closes the connection
-  --break-on LETTER      with --connect: the first time the command X, Y or Z arrives,
-                         a break goes out on the line ahead of the answer
-  --eeprom FILE          the EEPROM contents: 64 decimal values from 0 to 255, one a line
-                         (the DEK.VAR format); the file is rewritten (values ending in CR
-                         LF, through a temporary file and a rename) after every write the
-                         device stores. Without it the EEPROM starts all zeros and writes
-                         are kept in memory only
-  --pace                 bytes take their time as on a 2400-baud line (10 bits, about
-                         4.2 ms a byte) in both directions; without it answers go out as
-                         fast as the pseudo-terminal takes them
-  --log FILE             logs the openings and closings of the port, every byte received
-                         and sent (hex and text), and every write stored, with the seconds
-                         since the start
-  --silent               the device answers nothing and stores nothing
-  --probe-reply TEXT     the answer to the probe "X" (default "Err.\r\n")
-  --wrong-checksum N     the first N read-outs carry a wrong checksum
-  --lines N              the read-out stops after N lines (0 to 65; default 65)
-  --cr-only              read-out lines end in CR alone (default CR LF)
-  --answer-delay MS      the device's own time before each answer (default 5)
-  --ack-delay MS         the reply to a write command comes MS milliseconds later still
-  --reply-byte N         the reply to a write command (0 to 255, default 6); -1: none
-  --extra-after-ack TEXT bytes sent right after that reply
-  --flood N              after every answer, N more bytes ("U")
-  --line-fault KIND      refused: a pseudo-terminal cannot carry a break or a framing
-                         error (see docs/vardek-sim.md; --break-on on a UART)
-  --help                 this text
-  --version              the version and the licence
+)";
 
+constexpr std::string_view kHelpTail = R"(
 TEXT may hold the escapes \r, \n, \t, \\ and \xHH. Options take their value as the next
 argument or after "=", as in --flood=600.
 )";
@@ -77,17 +51,236 @@ std::optional<long> Number(std::string_view text, long low, long high) {
   return value;
 }
 
-int HexValue(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  return -1;
+template <typename Target>
+bool Count(Target& target, std::string_view text, long low, long high) {
+  const std::optional<long> n = Number(text, low, high);
+  if (n) target = static_cast<Target>(*n);
+  return n.has_value();
+}
+
+template <typename Duration>
+bool Delay(Duration& target, std::string_view text) {
+  const std::optional<long> n = Number(text, 0, kMaxMilliseconds);
+  if (n) target = std::chrono::milliseconds(*n);
+  return n.has_value();
+}
+
+bool Path(std::optional<std::string>& target, std::string_view text) {
+  target = std::string(text);
+  return !text.empty();
+}
+
+bool Bytes(std::string& target, std::string_view text) {
+  const std::optional<std::string> bytes = Unescape(text);
+  if (bytes) target = *bytes;
+  return bytes.has_value();
+}
+
+enum ToolOptionId : int {
+  kLink = 1,
+  kConnect,
+  kBreakOn,
+  kEeprom,
+  kPace,
+  kLog,
+  kSilent,
+  kProbeReply,
+  kWrongChecksum,
+  kLines,
+  kCrOnly,
+  kAnswerDelay,
+  kAckDelay,
+  kReplyByte,
+  kExtraAfterAck,
+  kFlood,
+  kLineFault,
+  kHelpOption,
+  kVersionOption,
+};
+
+// One option of vardek-sim: its name, its help (broken into lines where "\n" stands)
+// and what its value sets; --line-fault, --help and --version set nothing.
+struct ToolOptionEntry {
+  OptionSpec spec;
+  std::string_view value_name;
+  std::string_view help;
+  bool (*store)(ToolOptions& options, std::string_view value) = nullptr;
+};
+
+constexpr ToolOptionEntry kTable[] = {
+    {{kLink, 0, "link", true, {}},
+     "PATH",
+     "where to publish the slave's path (required); an old symbolic\n"
+     "link there is replaced, any other file is left alone and refused",
+     [](ToolOptions& o, std::string_view value) {
+       o.link = value;
+       return !value.empty();
+     }},
+    {{kConnect, 0, "connect", true, {}},
+     "SOCKET",
+     "instead of a pseudo-terminal, connect to the Unix socket of a\n"
+     "QEMU telnet-mode chardev (server=on,telnet=on) joined to a\n"
+     "guest's UART; prints SOCKET once connected, ends with status 0\n"
+     "when QEMU closes the connection",
+     [](ToolOptions& o, std::string_view value) { return Path(o.connect, value); }},
+    {{kBreakOn, 0, "break-on", true, {}},
+     "LETTER",
+     "with --connect: the first time the command X, Y or Z arrives,\n"
+     "a break goes out on the line ahead of the answer",
+     [](ToolOptions& o, std::string_view value) {
+       if (value != "X" && value != "Y" && value != "Z") return false;
+       o.break_on = value.front();
+       return true;
+     }},
+    {{kEeprom, 0, "eeprom", true, {}},
+     "FILE",
+     "the EEPROM contents: 64 decimal values from 0 to 255, one a line\n"
+     "(the DEK.VAR format); the file is rewritten (values ending in CR\n"
+     "LF, through a temporary file and a rename) after every write the\n"
+     "device stores. Without it the EEPROM starts all zeros and writes\n"
+     "are kept in memory only",
+     [](ToolOptions& o, std::string_view value) { return Path(o.eeprom, value); }},
+    {{kPace, 0, "pace", false, {}},
+     {},
+     "bytes take their time as on a 2400-baud line (10 bits, about\n"
+     "4.2 ms a byte) in both directions; without it answers go out as\n"
+     "fast as the pseudo-terminal takes them",
+     [](ToolOptions& o, std::string_view) { return o.device.paced = true; }},
+    {{kLog, 0, "log", true, {}},
+     "FILE",
+     "logs the openings and closings of the port, every byte received\n"
+     "and sent (hex and text), and every write stored, with the seconds\n"
+     "since the start",
+     [](ToolOptions& o, std::string_view value) { return Path(o.log, value); }},
+    {{kSilent, 0, "silent", false, {}},
+     {},
+     "the device answers nothing and stores nothing",
+     [](ToolOptions& o, std::string_view) { return o.device.silent = true; }},
+    {{kProbeReply, 0, "probe-reply", true, {}},
+     "TEXT",
+     "the answer to the probe \"X\" (default \"Err.\\r\\n\")",
+     [](ToolOptions& o, std::string_view value) { return Bytes(o.device.probe_reply, value); }},
+    {{kWrongChecksum, 0, "wrong-checksum", true, {}},
+     "N",
+     "the first N read-outs carry a wrong checksum",
+     [](ToolOptions& o, std::string_view value) {
+       return Count(o.device.wrong_checksum_tries, value, 0, 1'000'000);
+     }},
+    {{kLines, 0, "lines", true, {}},
+     "N",
+     "the read-out stops after N lines (0 to 65; default 65)",
+     [](ToolOptions& o, std::string_view value) {
+       return Count(o.device.readout_lines, value, 0, 65);
+     }},
+    {{kCrOnly, 0, "cr-only", false, {}},
+     {},
+     "read-out lines end in CR alone (default CR LF)",
+     [](ToolOptions& o, std::string_view) {
+       o.device.line_feed_after_cr = false;
+       return true;
+     }},
+    {{kAnswerDelay, 0, "answer-delay", true, {}},
+     "MS",
+     "the device's own time before each answer (default 5)",
+     [](ToolOptions& o, std::string_view value) { return Delay(o.device.answer_delay, value); }},
+    {{kAckDelay, 0, "ack-delay", true, {}},
+     "MS",
+     "the reply to a write command comes MS milliseconds later still",
+     [](ToolOptions& o, std::string_view value) { return Delay(o.device.ack_delay, value); }},
+    {{kReplyByte, 0, "reply-byte", true, {}},
+     "N",
+     "the reply to a write command (0 to 255, default 6); -1: none",
+     [](ToolOptions& o, std::string_view value) {
+       return Count(o.device.reply_byte, value, -1, 255);
+     }},
+    {{kExtraAfterAck, 0, "extra-after-ack", true, {}},
+     "TEXT",
+     "bytes sent right after that reply",
+     [](ToolOptions& o, std::string_view value) { return Bytes(o.device.extra_after_ack, value); }},
+    {{kFlood, 0, "flood", true, {}},
+     "N",
+     "after every answer, N more bytes (\"U\")",
+     [](ToolOptions& o, std::string_view value) {
+       return Count(o.device.flood_bytes, value, 0, kMaxFlood);
+     }},
+    {{kLineFault, 0, "line-fault", true, {}},
+     "KIND",
+     "refused: a pseudo-terminal cannot carry a break or a framing\n"
+     "error (see docs/vardek-sim.md; --break-on on a UART)"},
+    {{kHelpOption, 0, "help", false, {}}, {}, "this text"},
+    {{kVersionOption, 0, "version", false, {}}, {}, "the version and the licence"},
+};
+
+constexpr std::array kSpecs = SpecsOf(kTable);
+
+const ToolOptionEntry& EntryOf(int id) {
+  return EntryWithId(kTable, id);
+}
+
+std::string EnglishMessage(const OptionError& error) {
+  switch (error.kind) {
+    case OptionError::Kind::kUnknown:
+      return "unknown option " + error.argument;
+    case OptionError::Kind::kAmbiguous:
+      return "ambiguous option " + error.name + " (could be " + error.candidates + ")";
+    case OptionError::Kind::kMissingValue:
+      return error.name + " needs a value";
+    case OptionError::Kind::kUnwantedValue:
+      return error.name + " takes no value";
+  }
+  return {};
+}
+
+// What the items read so far make of the command line; nothing while it goes on.
+std::optional<ParsedCommandLine> Step(const OptionItem& item, ToolOptions& options) {
+  ParsedCommandLine result;
+  if (const auto* error = std::get_if<OptionError>(&item)) {
+    result.error = error->spec != nullptr && error->spec->id == kLineFault
+                       ? std::string(kLineFaultRefused)
+                       : EnglishMessage(*error);
+    return result;
+  }
+  if (const auto* operand = std::get_if<GivenOperand>(&item)) {
+    result.error = "unknown option " + operand->text;
+    return result;
+  }
+  const GivenOption& option = std::get<GivenOption>(item);
+  switch (option.id) {
+    case kHelpOption:
+      result.help = true;
+      return result;
+    case kVersionOption:
+      result.version = true;
+      return result;
+    case kLineFault:
+      result.error = std::string(kLineFaultRefused);
+      return result;
+    default:
+      break;
+  }
+  if (!EntryOf(option.id).store(options, option.value)) {
+    result.error = option.name + ": unusable value \"" + option.value + "\"";
+    return result;
+  }
+  return std::nullopt;
 }
 
 }  // namespace
 
-std::string_view HelpText() {
-  return kHelp;
+std::string HelpText() {
+  std::vector<HelpRow> rows;
+  for (const ToolOptionEntry& entry : kTable) {
+    std::string left = "--";
+    left += entry.spec.long_name;
+    if (!entry.value_name.empty()) {
+      left += ' ';
+      left += entry.value_name;
+    }
+    rows.push_back({std::move(left), std::string(entry.help)});
+  }
+  // The lines are broken by hand, up to 90 columns; one blank after the widest name.
+  return std::string(kHelpHead) + HelpColumns(rows, {.gap = 1, .width = std::string::npos}) +
+         std::string(kHelpTail);
 }
 
 std::optional<std::string> Unescape(std::string_view text) {
@@ -112,11 +305,9 @@ std::optional<std::string> Unescape(std::string_view text) {
         bytes.push_back('\\');
         break;
       case 'x': {
-        if (i + 2 >= text.size()) return std::nullopt;
-        const int high = HexValue(text[i + 1]);
-        const int low = HexValue(text[i + 2]);
-        if (high < 0 || low < 0) return std::nullopt;
-        bytes.push_back(static_cast<char>(high * 16 + low));
+        const std::optional<int> byte = HexByteValue(text.substr(i + 1, 2));
+        if (!byte) return std::nullopt;
+        bytes.push_back(static_cast<char>(*byte));
         i += 2;
         break;
       }
@@ -128,136 +319,14 @@ std::optional<std::string> Unescape(std::string_view text) {
 }
 
 ParsedCommandLine ParseCommandLine(std::span<const char* const> arguments) {
+  const std::vector<std::string_view> words(arguments.begin(), arguments.end());
   ToolOptions options;
-  SimDeviceOptions& device = options.device;
-  device.paced = false;
-  using Setter = std::function<bool(std::string_view)>;
-
-  const std::map<std::string_view, std::function<void()>> flags = {
-      {"--pace", [&] { device.paced = true; }},
-      {"--silent", [&] { device.silent = true; }},
-      {"--cr-only", [&] { device.line_feed_after_cr = false; }},
-  };
-  const auto text = [](std::string& target) {
-    return Setter([&target](std::string_view value) {
-      const std::optional<std::string> bytes = Unescape(value);
-      if (bytes) target = *bytes;
-      return bytes.has_value();
-    });
-  };
-  const std::map<std::string_view, Setter> valued = {
-      {"--link",
-       [&](std::string_view value) {
-         options.link = value;
-         return !value.empty();
-       }},
-      {"--connect",
-       [&](std::string_view value) {
-         options.connect = std::string(value);
-         return !value.empty();
-       }},
-      {"--break-on",
-       [&](std::string_view value) {
-         if (value != "X" && value != "Y" && value != "Z") return false;
-         options.break_on = value.front();
-         return true;
-       }},
-      {"--eeprom",
-       [&](std::string_view value) {
-         options.eeprom = std::string(value);
-         return !value.empty();
-       }},
-      {"--log",
-       [&](std::string_view value) {
-         options.log = std::string(value);
-         return !value.empty();
-       }},
-      {"--probe-reply", text(device.probe_reply)},
-      {"--extra-after-ack", text(device.extra_after_ack)},
-      {"--wrong-checksum",
-       [&](std::string_view value) {
-         const std::optional<long> n = Number(value, 0, 1'000'000);
-         if (n) device.wrong_checksum_tries = static_cast<int>(*n);
-         return n.has_value();
-       }},
-      {"--lines",
-       [&](std::string_view value) {
-         const std::optional<long> n = Number(value, 0, 65);
-         if (n) device.readout_lines = static_cast<int>(*n);
-         return n.has_value();
-       }},
-      {"--answer-delay",
-       [&](std::string_view value) {
-         const std::optional<long> n = Number(value, 0, kMaxMilliseconds);
-         if (n) device.answer_delay = std::chrono::milliseconds(*n);
-         return n.has_value();
-       }},
-      {"--ack-delay",
-       [&](std::string_view value) {
-         const std::optional<long> n = Number(value, 0, kMaxMilliseconds);
-         if (n) device.ack_delay = std::chrono::milliseconds(*n);
-         return n.has_value();
-       }},
-      {"--reply-byte",
-       [&](std::string_view value) {
-         const std::optional<long> n = Number(value, -1, 255);
-         if (n) device.reply_byte = static_cast<int>(*n);
-         return n.has_value();
-       }},
-      {"--flood",
-       [&](std::string_view value) {
-         const std::optional<long> n = Number(value, 0, kMaxFlood);
-         if (n) device.flood_bytes = static_cast<std::size_t>(*n);
-         return n.has_value();
-       }},
-  };
-
-  ParsedCommandLine result;
-  for (std::size_t i = 0; i < arguments.size(); ++i) {
-    std::string_view argument = arguments[i];
-    std::optional<std::string_view> inline_value;
-    if (const std::size_t equals = argument.find('='); equals != std::string_view::npos) {
-      inline_value = argument.substr(equals + 1);
-      argument = argument.substr(0, equals);
-    }
-    const std::string name(argument);
-    if (argument == "--help" && !inline_value) {
-      result.help = true;
-      return result;
-    }
-    if (argument == "--version" && !inline_value) {
-      result.version = true;
-      return result;
-    }
-    if (argument == "--line-fault") {
-      result.error = std::string(kLineFaultRefused);
-      return result;
-    }
-    if (const auto flag = flags.find(argument); flag != flags.end()) {
-      if (inline_value) {
-        result.error = name + " takes no value";
-        return result;
-      }
-      flag->second();
-      continue;
-    }
-    const auto setter = valued.find(argument);
-    if (setter == valued.end()) {
-      result.error = "unknown option " + std::string(arguments[i]);
-      return result;
-    }
-    if (!inline_value) {
-      if (i + 1 == arguments.size()) {
-        result.error = name + " needs a value";
-        return result;
-      }
-      inline_value = arguments[++i];
-    }
-    if (!setter->second(*inline_value)) {
-      result.error = name + ": unusable value \"" + std::string(*inline_value) + "\"";
-      return result;
-    }
+  options.device.paced = false;
+  OptionReader reader(words, kSpecs);
+  while (const std::optional<OptionItem> item = reader.Next()) {
+    if (std::optional<ParsedCommandLine> ended = Step(*item, options)) return *ended;
   }
+  ParsedCommandLine result;
   if (options.link.empty() == !options.connect) {
     result.error = "one of --link PATH and --connect SOCKET is required";
     return result;

@@ -35,7 +35,7 @@ struct ParsedCommandLine {
 ParsedCommandLine ParseCommandLine(std::span<const char* const> arguments);
 
 // The --help text.
-std::string_view HelpText();
+std::string HelpText();
 
 // TEXT of --probe-reply and --extra-after-ack with its escapes (\r, \n, \t, \\, \xHH)
 // turned into bytes; nothing when an escape is malformed.

@@ -22,6 +22,7 @@
 #include "host/curses/screen_renderer.hpp"
 #include "host/curses/terminfo_strings.hpp"
 #include "host/fatal_error.hpp"
+#include "host/instant.hpp"
 #include "host/posix/signals.hpp"
 
 namespace vardek {
@@ -110,7 +111,7 @@ SerialLine& TerminalHost::Serial() {
 }
 
 Instant TerminalHost::Now() {
-  return std::chrono::duration_cast<Instant>(std::chrono::steady_clock::now().time_since_epoch());
+  return SteadyNow();
 }
 
 void TerminalHost::WaitUntil(std::optional<Instant> deadline, const std::function<bool()>& ready) {

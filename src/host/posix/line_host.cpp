@@ -10,6 +10,7 @@
 #include <utility>
 
 #include "host/fatal_error.hpp"
+#include "host/instant.hpp"
 
 namespace vardek {
 namespace {
@@ -28,7 +29,7 @@ int TimeoutMs(Instant now, std::optional<Instant> deadline) {
 LineHost::LineHost(PortPaths paths) : serial_(std::move(paths)) {}
 
 Instant LineHost::Now() {
-  return std::chrono::duration_cast<Instant>(std::chrono::steady_clock::now().time_since_epoch());
+  return SteadyNow();
 }
 
 std::optional<int> LineHost::PendingSignal() {

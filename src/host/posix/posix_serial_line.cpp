@@ -18,6 +18,7 @@
 #include <linux/serial.h>
 #endif
 
+#include "host/instant.hpp"
 #include "host/posix/output_drain.hpp"
 #include "host/posix/posix_serial_cause.hpp"
 #include "host/posix/posix_serial_settings.hpp"
@@ -98,9 +99,7 @@ class TtyOutput final : public PortOutput {
   }
   int Drain() override { return tcdrain(fd_) == 0 ? 0 : errno; }
   void Discard() override { tcflush(fd_, TCOFLUSH); }
-  Instant Now() override {
-    return std::chrono::duration_cast<Instant>(std::chrono::steady_clock::now().time_since_epoch());
-  }
+  Instant Now() override { return SteadyNow(); }
   void Wait(Instant duration) override {
     poll(nullptr, 0,
          static_cast<int>(std::chrono::duration_cast<std::chrono::milliseconds>(duration).count()));
