@@ -79,9 +79,14 @@ void WriteTonesJson(JsonWriter& json, const ToneSet& tones, std::span<const Nati
 std::string PlansText(std::span<const NationalPlan> plans) {
   std::string text;
   for (const NationalPlan& plan : plans) {
-    text += std::string(plan.code) + "\t" + std::string(plan.country);
-    for (const ToneFit& fit : plan.fits) text += "\t" + std::string(FitWord(fit));
-    text += "\n";
+    text += plan.code;
+    text += '\t';
+    text += plan.country;
+    for (const ToneFit& fit : plan.fits) {
+      text += '\t';
+      text += FitWord(fit);
+    }
+    text += '\n';
   }
   return text;
 }

@@ -70,8 +70,14 @@ int Fitter::Frequency(const ToneElement& element) {
   const int first = hz(element.first);
   const int second = hz(element.second);
   if (element.notes) {
-    std::string note = "M" + std::to_string(element.first);
-    if (element.join != 0) note += element.join + ("M" + std::to_string(element.second));
+    // Appended piece by piece: GCC 12 at -O3 takes "M" + to_string(...) for an overlap.
+    std::string note(1, 'M');
+    note += std::to_string(element.first);
+    if (element.join != 0) {
+      note += element.join;
+      note += 'M';
+      note += std::to_string(element.second);
+    }
     Approximate("note MIDI (" + note + ")", Hz(first) +
                                                 (element.join != 0 ? " e " + Hz(second) : "") +
                                                 " (le note arrotondate all'hertz)");
