@@ -35,7 +35,7 @@ int RunProgram(ProgramState& state, Host& host) {
   // F1, F2 and F10 are bound through the function-key table and stay unarmed until the
   // closing phase: until then they are ordinary keys.
   ShowTitleScreen(host);
-  LoadParameterFile(state);
+  LoadParameterFile(state, host.Files());
   FindDevice(state, host);
   if (state.DevicePort != 0) CompareDeviceWithFile(state, host);
   // A key that ends the pause stays in the buffer: it is the first key of field 1.

@@ -3,6 +3,7 @@
 #include <string>
 #include <string_view>
 
+#include "host/fatal_error.hpp"
 #include "host/pause.hpp"
 #include "model/param_file.hpp"
 
@@ -34,12 +35,14 @@ void SaveParameterFileOnScreen(ProgramState& state, Host& host) {
   screen.SetColor(15, 0);
   screen.Print(kSavingText);
   screen.PrintLine(kParameterFileName);
-  const SaveResult result = SaveParameterFile(state);
+  const SaveResult result = SaveParameterFile(state, host.Files());
   if (!result.Saved()) {
     screen.Locate(kReportRow, 1);
     screen.SetColor(kFailureForeground, kFailureBackground);
     screen.Print(FailureLine(result));
   }
+  // A signal held off during the save ends the program now, as at any wait.
+  if (result.signal) throw TerminationRequested(*result.signal);
   Pause(host, 2);
   screen.SetColor(7, 0);
   screen.Locate(kReportRow, 1);

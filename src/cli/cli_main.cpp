@@ -1,7 +1,5 @@
 #include "cli/cli_main.hpp"
 
-#include <unistd.h>
-
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -13,6 +11,7 @@
 #include "cli/commands.hpp"
 #include "cli/progress.hpp"
 #include "host/posix/line_host.hpp"
+#include "host/posix/posix_file_system.hpp"
 #include "host/posix/standard_output.hpp"
 
 namespace vardek {
@@ -21,7 +20,7 @@ namespace {
 // Runs `command`; a failure that ends it becomes its message on `err` and its status.
 int Reported(const ProgressSink& err, const std::function<int()>& command) {
   const auto message = [&err](const std::string& text) {
-    Progress(false, false, err).Message(text);
+    Progress(ProgressMode::kMessagesOnly, err).Message(text);
   };
   try {
     return command();
@@ -47,7 +46,7 @@ int RunOnLine(const CliRequest& request) {
       host,
       host,
       [&host](const PortPaths& paths) { host.UsePorts(paths); },
-      [](const std::string& path) { return ::access(path.c_str(), F_OK) == 0; },
+      [&host](const std::string& path) { return host.Files().Exists(path); },
       [](const char* name) -> const char* { return std::getenv(name); },
       [] { return std::chrono::system_clock::now(); },
       PortRoots{},
@@ -57,33 +56,32 @@ int RunOnLine(const CliRequest& request) {
   return RunDeviceCommand(request, environment);
 }
 
+// show, tones and check read FILE unless a port option asks for the device.
+bool OnFilesAlone(const CliRequest& request) {
+  switch (request.command) {
+    case CliCommand::kSet:
+    case CliCommand::kPlans:
+      return true;
+    case CliCommand::kShow:
+    case CliCommand::kTones:
+    case CliCommand::kCheck:
+      return !ReadsDevice(request);
+    case CliCommand::kDiff:
+      return request.other.has_value();
+    case CliCommand::kRead:
+    case CliCommand::kWrite:
+    case CliCommand::kPorts:
+      break;
+  }
+  return false;
+}
+
 int Run(const CliRequest& request) {
-  return Reported(ProgressSink{}, [&request] {
-    switch (request.command) {
-      case CliCommand::kSet:
-        return RunSet(request);
-      case CliCommand::kPlans:
-        return RunPlans(request);
-      case CliCommand::kDiff:
-        if (request.other) return RunFileDiff(request);
-        break;
-      // FILE, unless a port option asks for the device.
-      case CliCommand::kShow:
-        if (!ReadsDevice(request)) return RunShow(request);
-        break;
-      case CliCommand::kTones:
-        if (!ReadsDevice(request)) return RunTones(request);
-        break;
-      case CliCommand::kCheck:
-        if (!ReadsDevice(request)) return RunCheck(request);
-        break;
-      case CliCommand::kRead:
-      case CliCommand::kWrite:
-      case CliCommand::kPorts:
-        break;
-    }
-    return RunOnLine(request);
-  });
+  if (OnFilesAlone(request)) {
+    PosixFileSystem files;
+    return RunFileCommand(request, files);
+  }
+  return Reported(ProgressSink{}, [&request] { return RunOnLine(request); });
 }
 
 }  // namespace
@@ -113,19 +111,43 @@ int RunDeviceCommand(const CliRequest& request, DeviceEnvironment& environment) 
   });
 }
 
-int RunCommand(const CliRequest& request) {
-  const int status = Run(request);
-  // Every write was flushed and checked; what closing can still find (a file system
-  // that reports at close) fails a result that claimed success or differences. A
-  // failure a write met has been told already.
-  const bool told = std::ferror(stdout) != 0;
-  if (const int error = CloseStream(stdout); error != 0 && !told) {
-    Progress(false, false).Message(OutputErrorMessage(error));
+int RunFileCommand(const CliRequest& request, FileSystem& files) {
+  return Reported(ProgressSink{}, [&] {
+    switch (request.command) {
+      case CliCommand::kShow:
+        return RunShow(request);
+      case CliCommand::kSet:
+        return RunSet(request, files);
+      case CliCommand::kDiff:
+        return RunFileDiff(request);
+      case CliCommand::kTones:
+        return RunTones(request);
+      case CliCommand::kPlans:
+        return RunPlans(request);
+      case CliCommand::kCheck:
+        return RunCheck(request);
+      case CliCommand::kRead:
+      case CliCommand::kWrite:
+      case CliCommand::kPorts:
+        break;
+    }
+    return exit_status::kUsage;
+  });
+}
+
+int CloseOutput(int status, std::FILE* out, const ProgressSink& err) {
+  const bool told = std::ferror(out) != 0;
+  if (const int error = CloseStream(out); error != 0 && !told) {
+    Progress(ProgressMode::kMessagesOnly, err).Message(OutputErrorMessage(error));
     if (status == exit_status::kSuccess || status == exit_status::kDifferent) {
       return exit_status::kFailure;
     }
   }
   return status;
+}
+
+int RunCommand(const CliRequest& request) {
+  return CloseOutput(Run(request), stdout, ProgressSink{});
 }
 
 }  // namespace vardek

@@ -18,7 +18,8 @@ int RunFileDiff(const CliRequest& request);
 // show, tones and check take FILE, or with port options the device (ReadsDevice).
 int RunShow(const CliRequest& request);
 int RunShow(const CliRequest& request, DeviceEnvironment& environment);
-int RunSet(const CliRequest& request);
+// FILE's values with the assignments (and --plan), saved on `files`.
+int RunSet(const CliRequest& request, FileSystem& files);
 int RunTones(const CliRequest& request);
 int RunTones(const CliRequest& request, DeviceEnvironment& environment);
 int RunPlans(const CliRequest& request);

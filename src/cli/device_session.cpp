@@ -113,7 +113,7 @@ void DeviceSession::ReadOut() {
 
 ParameterImage FreshDeviceImage(const CliRequest& request, DeviceEnvironment& environment,
                                 std::string& port) {
-  Progress progress(false, false, environment.err);
+  Progress progress(ProgressMode::kMessagesOnly, environment.err);
   DeviceSession session(request, environment, progress);
   session.Connect();
   session.ReadOut();

@@ -70,7 +70,8 @@ int Show(const CliRequest& request, const ParameterImage& image, std::string_vie
 }  // namespace
 
 int RunShow(const CliRequest& request) {
-  return Show(request, LoadImageFile(request.file), "file", request.file, stdout);
+  Progress warnings(ProgressMode::kMessagesOnly);
+  return Show(request, LoadImageFile(request.file, warnings), "file", request.file, stdout);
 }
 
 int RunShow(const CliRequest& request, DeviceEnvironment& environment) {
@@ -79,19 +80,20 @@ int RunShow(const CliRequest& request, DeviceEnvironment& environment) {
   return Show(request, image, "port", port, environment.out);
 }
 
-int RunSet(const CliRequest& request) {
+int RunSet(const CliRequest& request, FileSystem& files) {
   // Every value is checked before anything is saved: one refusal leaves FILE untouched.
-  Progress warnings(false, false);
+  Progress warnings(ProgressMode::kMessagesOnly);
   const std::vector<Assignment> assignments = SetAssignments(request, BuiltInPlans(), warnings);
   const ParameterImage image =
       LoadExactImageFile(request.file, request.force, "salvarlo", warnings);
-  SaveImageFile(request.file, WithAssignments(image, assignments));
+  SaveImageFile(files, request.file, WithAssignments(image, assignments));
   return exit_status::kSuccess;
 }
 
 int RunFileDiff(const CliRequest& request) {
-  const ParameterImage file = LoadImageFile(request.file);
-  const ParameterImage other = LoadImageFile(*request.other);
+  Progress warnings(ProgressMode::kMessagesOnly);
+  const ParameterImage file = LoadImageFile(request.file, warnings);
+  const ParameterImage other = LoadImageFile(*request.other, warnings);
   const std::vector<Difference> differences = Differences(file, other);
   return PrintDiff(stdout, request, "other", *request.other, differences);
 }

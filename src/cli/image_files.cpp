@@ -5,6 +5,7 @@
 #include "cli/field_names.hpp"
 #include "cli/progress.hpp"
 #include "host/fatal_error.hpp"
+#include "host/posix/posix_file_system.hpp"
 #include "model/file_replace.hpp"
 #include "model/file_source.hpp"
 #include "model/image_layout.hpp"
@@ -12,6 +13,13 @@
 #include "model/param_file.hpp"
 
 namespace vardek {
+namespace {
+
+// A parameter file holds a few hundred bytes; one far larger is not one, and reading it
+// through (a sparse file of gigabytes) would take minutes.
+constexpr std::uint64_t kMaxImageFileBytes = 1024 * 1024;
+
+}  // namespace
 
 bool ImageFile::Exact() const {
   return items == kEepromSize && numbers == kEepromSize;
@@ -19,8 +27,14 @@ bool ImageFile::Exact() const {
 
 ImageFile ReadImageFile(const std::string& path) {
   ImageFile result;
+  PosixFileSystem files;
   try {
-    FileSource file(path.c_str());
+    FileSource file(files, path.c_str());
+    if (file.Size() > kMaxImageFileBytes) {
+      throw CliFailure(exit_status::kFailure,
+                       path + " e' troppo grande: " + std::to_string(file.Size()) +
+                           " byte (al massimo " + std::to_string(kMaxImageFileBytes) + ")");
+    }
     const ItemCount count = ReadParameterItems(file, result.image);
     result.items = count.items;
     result.numbers = count.numbers;
@@ -45,9 +59,9 @@ std::string CountFault(const std::string& path, const ImageFile& file) {
   return text;
 }
 
-ParameterImage LoadImageFile(const std::string& path) {
+ParameterImage LoadImageFile(const std::string& path, Progress& warnings) {
   const ImageFile file = ReadImageFile(path);
-  if (!file.Exact()) Progress(false, false).Message("attenzione: " + CountFault(path, file));
+  if (!file.Exact()) warnings.Message("attenzione: " + CountFault(path, file));
   return file.image;
 }
 
@@ -68,10 +82,17 @@ ParameterImage LoadExactImageFile(const std::string& path, bool force,
   return file.image;
 }
 
-void SaveImageFile(const std::string& path, const ParameterImage& image) {
-  const int error = ReplaceFile(path.c_str(), ParameterFileText(image));
-  if (error == 0) return;
-  std::string message(SaveFailureCause(error));
+void SaveImageFile(FileSystem& files, const std::string& path, const ParameterImage& image) {
+  const SaveResult result = ReplaceFile(files, path, ParameterFileText(image));
+  if (result.signal) throw TerminationRequested(*result.signal);
+  if (result.Saved()) return;
+  std::string message;
+  if (result.refused_link.empty()) {
+    message = SaveFailureCause(result.error);
+  } else {
+    message = "collegamento simbolico non seguito: " + result.refused_link +
+              " appartiene a un altro utente in una cartella condivisa";
+  }
   message += " - ";
   message += path;
   message += " non salvato";

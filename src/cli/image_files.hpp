@@ -10,6 +10,7 @@
 #include "cli/cli_options.hpp"
 #include "cli/json_writer.hpp"
 #include "cli/progress.hpp"
+#include "host/file_system.hpp"
 #include "model/program_state.hpp"
 
 namespace vardek {
@@ -24,22 +25,25 @@ struct ImageFile {
 };
 
 // FILE's values, read as the interactive program reads DEK.VAR: indices no item reaches
-// are 0. Throws CliFailure (status 1) naming FILE when it cannot be read.
+// are 0. Throws CliFailure (status 1) naming FILE when it cannot be read or holds more
+// than 1 MiB (refused at once, with its size).
 ImageFile ReadImageFile(const std::string& path);
 // What is wrong with the count of a file that is not exact: "FILE non contiene
 // esattamente 64 numeri: ne contiene N".
 std::string CountFault(const std::string& path, const ImageFile& file);
-// ReadImageFile for the commands that take any file: one warning on stderr for a file
-// that is not exact.
-ParameterImage LoadImageFile(const std::string& path);
+// ReadImageFile for the commands that take any file: one warning among the command's
+// messages for a file that is not exact.
+ParameterImage LoadImageFile(const std::string& path, Progress& warnings);
 // ReadImageFile for the commands that send or save FILE's values (write, set): an empty
 // or cut-short file must never turn into zeros on a device, so a file that is not exact
 // is refused (CliFailure, status 1) unless `force`, which takes it with the warning on
 // `progress`. `forced_action` names what --force would do ("inviarlo", "salvarlo").
 ParameterImage LoadExactImageFile(const std::string& path, bool force,
                                   std::string_view forced_action, Progress& progress);
-// Saves the 64 values to FILE atomically, as F1 does. Throws CliFailure (status 1).
-void SaveImageFile(const std::string& path, const ParameterImage& image);
+// Saves the 64 values to FILE on `files` atomically, as F1 does. Throws CliFailure
+// (status 1), also for a link it will not follow (named in the message); a signal that
+// came during the save throws TerminationRequested once the save is whole or undone.
+void SaveImageFile(FileSystem& files, const std::string& path, const ParameterImage& image);
 
 // One index at which FILE and the device differ.
 struct Difference {

@@ -5,8 +5,8 @@
 #include <utility>
 
 #include "cli/cli_failure.hpp"
-#include "host/file_output.hpp"
 #include "host/hex_digits.hpp"
+#include "host/posix/file_output.hpp"
 
 namespace vardek {
 namespace {

@@ -1,18 +1,7 @@
 #include "cli/port_list.hpp"
 
-#include <fcntl.h>
-#include <sys/file.h>
-#include <sys/ioctl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <cerrno>
 #include <filesystem>
-
-#ifdef __linux__
-#include <linux/serial.h>
-#endif
 
 #include "cli/port_users.hpp"
 #include "host/posix/uucp_lock.hpp"
@@ -56,22 +45,6 @@ ListedPort Listed(std::string path, std::string target) {
   return port;
 }
 
-// The 8250 driver registers every ttyS it could have; only those with a UART it
-// recognised are ports.
-bool HasKnownUart(const std::string& path) {
-#ifdef __linux__
-  const int fd = ::open(path.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
-  if (fd < 0) return errno == EBUSY;  // held exclusively: it is there
-  serial_struct info{};
-  const bool known = ioctl(fd, TIOCGSERIAL, &info) == 0 && info.type != PORT_UNKNOWN;
-  ::close(fd);
-  return known;
-#else
-  (void)path;
-  return true;
-#endif
-}
-
 std::vector<std::string> SortedEntries(const fs::path& folder) {
   std::vector<std::string> names;
   std::error_code error;
@@ -82,26 +55,15 @@ std::vector<std::string> SortedEntries(const fs::path& folder) {
   return names;
 }
 
-// Whether another program holds the device: found by opening it, which is done only
-// once nothing else has shown it to be in use (opening a serial port raises its DTR).
-bool HeldWhenOpened(const std::string& path) {
-  const int fd = ::open(path.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
-  if (fd < 0) return errno == EBUSY;  // TIOCEXCL held by another program
-  const bool locked = ::flock(fd, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK;
-  ::close(fd);  // also gives back the lock, if this took it
-  return locked;
-}
-
 // The use of the device at `path` that shows without opening it: what `users` says of
 // it, and a live UUCP lock.
 PortUse UseWithoutOpening(const std::string& path, const DeviceUsers& users,
-                          const std::vector<std::string>& lock_folders) {
+                          const PortRoots& roots) {
   PortUse use;
-  struct stat status {};
-  if (::stat(path.c_str(), &status) == 0 && S_ISCHR(status.st_mode)) {
-    use = UseOfDevice(users, status.st_rdev);
+  if (const std::optional<DeviceNumber> device = roots.devices->CharacterDevice(path)) {
+    use = UseOfDevice(users, *device);
   }
-  if (LiveUucpLock(path, lock_folders)) use.in_use = true;
+  if (LiveUucpLock(path, roots.lock_folders)) use.in_use = true;
   return use;
 }
 
@@ -124,9 +86,9 @@ std::string Marks(const ListedPort& port) {
 }  // namespace
 
 std::vector<ListedPort> ListPorts(const PortRoots& roots, const PortPaths& com_paths) {
-  const DeviceUsers users = FindDeviceUsers(roots.proc);
+  const DeviceUsers users = FindDeviceUsers(roots.proc, *roots.devices);
   const auto in_use = [&](const std::string& path) {
-    return UseWithoutOpening(path, users, roots.lock_folders).in_use;
+    return UseWithoutOpening(path, users, roots).in_use;
   };
   std::vector<ListedPort> ports;
   const fs::path by_id = fs::path(roots.dev) / "serial" / "by-id";
@@ -143,7 +105,7 @@ std::vector<ListedPort> ListPorts(const PortRoots& roots, const PortPaths& com_p
     const std::string path = (fs::path(roots.dev) / name).string();
     if (!fs::exists(path, error)) continue;
     // A port in use is listed without opening it: whoever uses it has a UART behind it.
-    if (name.starts_with("ttyS") && !in_use(path) && !HasKnownUart(path)) continue;
+    if (name.starts_with("ttyS") && !in_use(path) && !roots.devices->HasKnownUart(path)) continue;
     ports.push_back(Listed(path, ""));
   }
   const std::string com1 = Canonical(com_paths.com1);
@@ -161,9 +123,10 @@ std::vector<ListedPort> ListPorts(const PortRoots& roots, const PortPaths& com_p
     const std::string device = Canonical(port.Device());
     port.com1 = !com1.empty() && device == com1;
     port.com2 = !com2.empty() && device == com2;
-    const PortUse use = UseWithoutOpening(port.Device(), users, roots.lock_folders);
+    const PortUse use = UseWithoutOpening(port.Device(), users, roots);
     port.console = use.console;
-    port.in_use = use.in_use || HeldWhenOpened(port.Device());
+    // Opened only once nothing else has shown it to be in use (the open raises DTR).
+    port.in_use = use.in_use || roots.devices->HeldByAnother(port.Device());
   }
   return ports;
 }

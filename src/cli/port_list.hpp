@@ -1,21 +1,25 @@
 #pragma once
 
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "host/device_queries.hpp"
 #include "host/port_paths.hpp"
+#include "host/posix/posix_device_queries.hpp"
 #include "host/posix/uucp_lock.hpp"
 
 namespace vardek {
 
-// Where the machine's device nodes, sysfs, processes and UUCP lock files are; tests give
-// folders of their own.
+// Where the machine's device nodes, sysfs, processes and UUCP lock files are, and what
+// answers questions about the device nodes; tests give folders of their own.
 struct PortRoots {
   std::string dev = "/dev";
   std::string sysfs = "/sys";
   std::string proc = "/proc";
   std::vector<std::string> lock_folders = DefaultUucpLockFolders();
+  std::shared_ptr<DeviceQueries> devices = std::make_shared<PosixDeviceQueries>();
 };
 
 // One serial port a user could choose.

@@ -1,8 +1,5 @@
 #include "cli/port_users.hpp"
 
-#include <sys/stat.h>
-#include <sys/sysmacros.h>
-
 #include <algorithm>
 #include <charconv>
 #include <filesystem>
@@ -10,7 +7,7 @@
 #include <sstream>
 #include <string_view>
 
-#include "host/small_file.hpp"
+#include "host/posix/small_file.hpp"
 
 namespace vardek {
 namespace {
@@ -31,7 +28,7 @@ std::optional<unsigned long> Number(std::string_view text) {
 }
 
 // "MAJOR:MINOR", the last field of a line of /proc/consoles.
-std::optional<dev_t> ConsoleDevice(const std::string& line) {
+std::optional<DeviceNumber> ConsoleDevice(const std::string& line) {
   const std::size_t start = line.find_last_of(" \t");
   const std::string_view field =
       std::string_view(line).substr(start == std::string::npos ? 0 : start + 1);
@@ -40,12 +37,12 @@ std::optional<dev_t> ConsoleDevice(const std::string& line) {
   const std::optional<unsigned long> major = Number(field.substr(0, colon));
   const std::optional<unsigned long> minor = Number(field.substr(colon + 1));
   if (!major || !minor) return std::nullopt;
-  return makedev(static_cast<unsigned>(*major), static_cast<unsigned>(*minor));
+  return DeviceNumber{static_cast<unsigned>(*major), static_cast<unsigned>(*minor)};
 }
 
 // The controlling terminal in /proc/PID/stat: the seventh field, the fifth after the
 // command name, which is in parentheses and may hold blanks and parentheses itself.
-std::optional<dev_t> ControllingTerminal(const std::string& stat) {
+std::optional<DeviceNumber> ControllingTerminal(const std::string& stat) {
   const std::size_t name_end = stat.rfind(')');
   if (name_end == std::string::npos) return std::nullopt;
   std::istringstream fields(stat.substr(name_end + 1));
@@ -56,9 +53,8 @@ std::optional<dev_t> ControllingTerminal(const std::string& stat) {
   const std::optional<unsigned long> number = Number(field);
   if (!number || *number == 0) return std::nullopt;
   // The kernel's encoding: minor bits 0-7 and 20-31, major bits 8-19.
-  const auto major = static_cast<unsigned>((*number >> 8) & 0xfff);
-  const auto minor = static_cast<unsigned>((*number & 0xff) | ((*number >> 12) & 0xfff00));
-  return makedev(major, minor);
+  return DeviceNumber{static_cast<unsigned>((*number >> 8) & 0xfff),
+                      static_cast<unsigned>((*number & 0xff) | ((*number >> 12) & 0xfff00))};
 }
 
 bool IsProcessFolder(const fs::directory_entry& entry) {
@@ -67,27 +63,28 @@ bool IsProcessFolder(const fs::directory_entry& entry) {
          std::all_of(name.begin(), name.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
 
-// stat(2) follows each descriptor's link to what it names; nothing is opened.
-void AddHeldDevices(const fs::path& fd_folder, std::set<dev_t>& held) {
+// Each descriptor's link is followed to what it names; nothing is opened.
+void AddHeldDevices(const fs::path& fd_folder, DeviceQueries& devices,
+                    std::set<DeviceNumber>& held) {
   std::error_code error;
   for (const fs::directory_entry& entry : fs::directory_iterator(fd_folder, error)) {
-    struct stat status {};
-    if (::stat(entry.path().c_str(), &status) == 0 && S_ISCHR(status.st_mode)) {
-      held.insert(status.st_rdev);
+    if (const std::optional<DeviceNumber> device = devices.CharacterDevice(entry.path())) {
+      held.insert(*device);
     }
   }
 }
 
 }  // namespace
 
-DeviceUsers FindDeviceUsers(const std::string& proc) {
+DeviceUsers FindDeviceUsers(const std::string& proc, DeviceQueries& devices) {
   DeviceUsers users;
   const fs::path root(proc);
   if (const std::optional<std::string> consoles =
           ReadSmallRegularFile((root / "consoles").string(), kMaxProcFileBytes)) {
     std::istringstream lines(*consoles);
     for (std::string line; std::getline(lines, line);) {
-      if (const std::optional<dev_t> device = ConsoleDevice(line)) users.consoles.insert(*device);
+      if (const std::optional<DeviceNumber> device = ConsoleDevice(line))
+        users.consoles.insert(*device);
     }
   }
   std::error_code error;
@@ -95,22 +92,22 @@ DeviceUsers FindDeviceUsers(const std::string& proc) {
     if (!IsProcessFolder(entry)) continue;
     if (const std::optional<std::string> stat =
             ReadSmallRegularFile((entry.path() / "stat").string(), kMaxProcFileBytes)) {
-      if (const std::optional<dev_t> terminal = ControllingTerminal(*stat)) {
+      if (const std::optional<DeviceNumber> terminal = ControllingTerminal(*stat)) {
         users.controlling_terminals.insert(*terminal);
       }
     }
-    AddHeldDevices(entry.path() / "fd", users.held_open);
+    AddHeldDevices(entry.path() / "fd", devices, users.held_open);
   }
   return users;
 }
 
-bool IsPseudoTerminal(dev_t device) {
-  const unsigned major_number = major(device);
+bool IsPseudoTerminal(DeviceNumber device) {
+  const unsigned major_number = device.major;
   return (major_number >= kFirstPtySlaveMajor && major_number <= kLastPtySlaveMajor) ||
          major_number == kBsdPtySlaveMajor;
 }
 
-PortUse UseOfDevice(const DeviceUsers& users, dev_t device) {
+PortUse UseOfDevice(const DeviceUsers& users, DeviceNumber device) {
   PortUse use;
   use.console = users.consoles.contains(device);
   use.in_use = use.console || users.controlling_terminals.contains(device) ||

@@ -1,9 +1,9 @@
 #pragma once
 
-#include <sys/types.h>
-
 #include <set>
 #include <string>
+
+#include "host/device_queries.hpp"
 
 namespace vardek {
 
@@ -14,16 +14,16 @@ namespace vardek {
 // (proc/PID/fd, for the processes this user may look into). Found without opening any
 // device.
 struct DeviceUsers {
-  std::set<dev_t> consoles;
-  std::set<dev_t> controlling_terminals;
-  std::set<dev_t> held_open;
+  std::set<DeviceNumber> consoles;
+  std::set<DeviceNumber> controlling_terminals;
+  std::set<DeviceNumber> held_open;
 };
 
-DeviceUsers FindDeviceUsers(const std::string& proc);
+DeviceUsers FindDeviceUsers(const std::string& proc, DeviceQueries& devices);
 
 // A pseudo-terminal's slave (Unix 98 or BSD style), whose master side some process
 // always holds.
-bool IsPseudoTerminal(dev_t device);
+bool IsPseudoTerminal(DeviceNumber device);
 
 // How a port is used by others, as far as that can be seen without opening it.
 struct PortUse {
@@ -33,6 +33,6 @@ struct PortUse {
 
 // The use of the character device `device`: a console or a controlling terminal is in
 // use; a real serial device also when any process holds it open.
-PortUse UseOfDevice(const DeviceUsers& users, dev_t device);
+PortUse UseOfDevice(const DeviceUsers& users, DeviceNumber device);
 
 }  // namespace vardek

@@ -20,7 +20,7 @@ namespace {
 bool AnswersAsVardek(DeviceEnvironment& environment, const std::string& path) {
   environment.use_ports(PortPaths{path, ""});
   ProgramState state;
-  Progress silent(false, false, environment.err);
+  Progress silent(ProgressMode::kMessagesOnly, environment.err);
   CliReporter reporter(
       environment.host, silent, state, [&path](int) { return path; }, [] { return false; });
   try {

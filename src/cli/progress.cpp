@@ -1,28 +1,13 @@
 #include "cli/progress.hpp"
 
-#include <sys/ioctl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
+#include <cstdio>
 #include <string>
 
+#include "host/posix/terminal_query.hpp"
 #include "host/text_escape.hpp"
 
 namespace vardek {
 namespace {
-
-int StderrColumns() {
-  winsize size{};
-  if (::ioctl(STDERR_FILENO, TIOCGWINSZ, &size) != 0) return 0;
-  return size.ws_col;
-}
-
-bool StdoutIsStderrTerminal() {
-  struct stat out {};
-  struct stat err {};
-  return ::isatty(STDOUT_FILENO) != 0 && ::fstat(STDOUT_FILENO, &out) == 0 &&
-         ::fstat(STDERR_FILENO, &err) == 0 && out.st_rdev == err.st_rdev;
-}
 
 // The first `columns` characters of `text` (each valid UTF-8 sequence one character).
 std::string_view Cut(std::string_view text, int columns) {
@@ -36,22 +21,23 @@ std::string_view Cut(std::string_view text, int columns) {
 
 }  // namespace
 
-Progress::Progress(bool enabled, bool in_place, ProgressSink sink)
-    : enabled_(enabled), in_place_(in_place), sink_(std::move(sink)) {}
+Progress::Progress(ProgressMode mode, ProgressSink sink) : mode_(mode), sink_(std::move(sink)) {}
 
 ProgressSink StderrSink() {
-  const bool terminal = ::isatty(STDERR_FILENO) != 0;
-  return ProgressSink{stderr, StderrColumns, terminal && StdoutIsStderrTerminal(), terminal};
+  const int err = fileno(stderr);
+  return ProgressSink{stderr, [err] { return TerminalColumns(err); },
+                      SameTerminal(fileno(stdout), err), IsTerminal(err)};
 }
 
 Progress Progress::For(const ProgressSink& sink, bool quiet) {
-  return Progress(!quiet, sink.terminal, sink);
+  if (quiet) return Progress(ProgressMode::kMessagesOnly, sink);
+  return Progress(sink.terminal ? ProgressMode::kInPlace : ProgressMode::kLines, sink);
 }
 
 void Progress::Step(std::string_view text) {
-  if (!enabled_) return;
+  if (mode_ == ProgressMode::kMessagesOnly) return;
   std::string line = EscapeControls(text);
-  if (in_place_) {
+  if (mode_ == ProgressMode::kInPlace) {
     const int columns = sink_.columns ? sink_.columns() : 0;
     if (columns > 1) line.resize(Cut(line, columns - 1).size());
     // Back to column 1, the new text, the rest of the old line erased.

@@ -20,13 +20,20 @@ struct ProgressSink {
 // Standard error as it is: a terminal or not, its width, whether stdout shares it.
 ProgressSink StderrSink();
 
+// How progress shows.
+enum class ProgressMode {
+  kMessagesOnly,  // quiet: no progress, only the messages
+  kLines,         // one plain line per step
+  kInPlace,       // one line rewritten in place, on a terminal
+};
+
 // Progress and messages on stderr. Progress is one line rewritten in place when stderr
 // is a terminal, cut to the terminal's width less one column so that it never wraps; one
 // plain line per step otherwise; nothing when quiet. Messages ("vardek: ...") always go
 // out, on a line of their own. Every text has its control characters escaped.
 class Progress {
  public:
-  Progress(bool enabled, bool in_place, ProgressSink sink = {});
+  explicit Progress(ProgressMode mode, ProgressSink sink = {});
   // A command that fails leaves no half line before its message.
   ~Progress() { Finish(); }
   Progress(const Progress&) = delete;
@@ -45,8 +52,7 @@ class Progress {
  private:
   void Put(const std::string& text);
 
-  bool enabled_;
-  bool in_place_;
+  ProgressMode mode_;
   ProgressSink sink_;
   bool line_showing_ = false;
 };

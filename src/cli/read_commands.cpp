@@ -21,15 +21,14 @@ int RunRead(const CliRequest& request, DeviceEnvironment& environment) {
   if (request.output == "-") {
     PrintOut(environment.out, ParameterFileText(image), &progress);
   } else {
-    SaveImageFile(request.output, image);
+    SaveImageFile(environment.host.Files(), request.output, image);
   }
   return exit_status::kSuccess;
 }
 
 int RunDiff(const CliRequest& request, DeviceEnvironment& environment) {
-  const ParameterImage file = LoadImageFile(request.file);
-  // diff takes no -q: its progress would have no way to be silenced.
-  Progress progress(false, false, environment.err);
+  Progress progress(ProgressMode::kMessagesOnly, environment.err);
+  const ParameterImage file = LoadImageFile(request.file, progress);
   DeviceSession session(request, environment, progress);
   session.Connect();
   session.ReadOut();

@@ -49,7 +49,8 @@ int Check(const CliRequest& request, const NationalPlan& plan, const ParameterIm
 }  // namespace
 
 int RunTones(const CliRequest& request) {
-  return Tones(request, LoadImageFile(request.file), stdout);
+  Progress warnings(ProgressMode::kMessagesOnly);
+  return Tones(request, LoadImageFile(request.file, warnings), stdout);
 }
 
 int RunTones(const CliRequest& request, DeviceEnvironment& environment) {
@@ -70,7 +71,9 @@ int RunPlans(const CliRequest& request) {
 int RunCheck(const CliRequest& request) {
   const std::vector<NationalPlan> plans = BuiltInPlans();
   const NationalPlan& plan = RequiredPlan(plans, *request.plan);
-  return Check(request, plan, LoadImageFile(request.file), {"file", request.file}, stdout);
+  Progress warnings(ProgressMode::kMessagesOnly);
+  return Check(request, plan, LoadImageFile(request.file, warnings), {"file", request.file},
+               stdout);
 }
 
 int RunCheck(const CliRequest& request, DeviceEnvironment& environment) {

@@ -2,13 +2,14 @@
 
 #include <langinfo.h>
 #include <locale.h>
-#include <sys/ioctl.h>
-#include <unistd.h>
 
 #include <charconv>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string_view>
+
+#include "host/posix/terminal_query.hpp"
 
 namespace vardek {
 namespace {
@@ -54,13 +55,10 @@ std::string Timeline(const Tone& tone, int window_ms, int columns, bool utf8) {
 
 TimelineStyle StdoutTimelineStyle() {
   TimelineStyle style;
-  winsize size{};
-  if (::isatty(STDOUT_FILENO) != 0 && ::ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) == 0 &&
-      size.ws_col > 0) {
-    style.columns = size.ws_col;
-  } else if (const int columns = EnvironmentColumns(); columns > 0) {
-    style.columns = columns;
-  }
+  const int out = ::fileno(stdout);
+  const int terminal = IsTerminal(out) ? TerminalColumns(out) : 0;
+  const int columns = terminal > 0 ? terminal : EnvironmentColumns();
+  if (columns > 0) style.columns = columns;
   // The user's locale is asked without making it the program's.
   const locale_t user = ::newlocale(LC_CTYPE_MASK, "", static_cast<locale_t>(nullptr));
   style.utf8 = user != static_cast<locale_t>(nullptr) &&

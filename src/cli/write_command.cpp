@@ -119,7 +119,6 @@ void Update(const CliRequest& request, DeviceSession& session, Progress& progres
       // The bytes are written; the record says the verify did not finish.
       outcome.signal = request_to_end.Signal();
       outcome.verify = "skipped";
-      outcome.verify_differences.clear();
     }
   }
   log.Verify(*outcome.verify);

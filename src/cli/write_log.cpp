@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "cli/cli_failure.hpp"
-#include "host/file_output.hpp"
+#include "host/posix/file_output.hpp"
 
 namespace vardek {
 

@@ -3,6 +3,7 @@
 #include <functional>
 #include <optional>
 
+#include "host/file_system.hpp"
 #include "host/instant.hpp"
 #include "host/keyboard.hpp"
 #include "host/serial_line.hpp"
@@ -11,8 +12,8 @@
 namespace vardek {
 
 // Every platform service the program uses: the text screen, the keyboard, the clock,
-// the serial line and the speaker. One real implementation drives a POSIX terminal;
-// one simulated implementation runs in virtual time for the tests.
+// the serial line, the file system and the speaker. One real implementation drives a POSIX
+// terminal; one simulated implementation runs in virtual time for the tests.
 class Host {
  public:
   Host() = default;
@@ -25,6 +26,8 @@ class Host {
   TextScreen& Screen() { return screen_; }
   Keyboard& Keys() { return keyboard_; }
   virtual SerialLine& Serial() = 0;
+  // Where the parameter file is loaded from and saved to.
+  virtual FileSystem& Files() = 0;
 
   // The monotonic clock.
   virtual Instant Now() = 0;

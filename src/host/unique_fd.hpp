@@ -23,6 +23,8 @@ class UniqueFd {
   // The descriptor, -1 when none is held.
   int Get() const { return fd_; }
   bool IsOpen() const { return fd_ >= 0; }
+  // Gives up the descriptor without closing it: the caller owns it now.
+  int Release() { return std::exchange(fd_, -1); }
   // Closes the descriptor held, if any, and holds `fd` from now on.
   void Reset(int fd = -1) {
     if (fd_ >= 0) ::close(fd_);

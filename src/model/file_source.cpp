@@ -1,9 +1,5 @@
 #include "model/file_source.hpp"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <cerrno>
 #include <cstring>
 
@@ -26,29 +22,21 @@ const char* OpenFailureMessage(int error) {
 
 }  // namespace
 
-FileSource::FileSource(const char* name) : name_(name) {
-  // Non-blocking, so that a FIFO of that name cannot hold the program at the open; only
-  // regular files are read.
-  fd_.Reset(::open(name, O_RDONLY | O_NONBLOCK | O_CLOEXEC));
-  if (!fd_.IsOpen()) {
-    const int error = errno;
-    throw FatalError(OpenFailureMessage(error), name_, std::strerror(error));
+FileSource::FileSource(FileSystem& files, const char* name) : name_(name) {
+  Opened<ReadableFile> opened = files.OpenToRead(name);
+  if (!opened.file) {
+    throw FatalError(OpenFailureMessage(opened.error), name_, std::strerror(opened.error));
   }
-  struct stat status {};
-  const char* refusal = nullptr;
-  int cause = 0;
-  if (::fstat(fd_.Get(), &status) != 0) {
-    refusal = "Errore di lettura del file";
-    cause = errno;
-  } else if (S_ISDIR(status.st_mode)) {
-    refusal = "Cartella al posto del file";
-    cause = EISDIR;
-  } else if (!S_ISREG(status.st_mode)) {
-    refusal = "Tipo di file non ammesso";
-    cause = EINVAL;
-  }
-  if (refusal != nullptr) {
-    throw FatalError(refusal, name_, std::strerror(cause));
+  file_ = std::move(opened.file);
+  // Only regular files are read.
+  switch (file_->Status().kind) {
+    case FileStatus::Kind::kRegular:
+      return;
+    case FileStatus::Kind::kFolder:
+      throw FatalError("Cartella al posto del file", name_, std::strerror(EISDIR));
+    case FileStatus::Kind::kLink:
+    case FileStatus::Kind::kOther:
+      throw FatalError("Tipo di file non ammesso", name_, std::strerror(EINVAL));
   }
 }
 
@@ -62,13 +50,9 @@ void FileSource::Advance() {
 }
 
 void FileSource::Refill() {
-  ssize_t count;
-  do {
-    count = ::read(fd_.Get(), block_.data(), block_.size());
-  } while (count < 0 && errno == EINTR);
+  const long count = file_->Read(block_.data(), block_.size());
   if (count < 0) {
-    const int error = errno;
-    throw FatalError("Errore di lettura del file", name_, std::strerror(error));
+    throw FatalError("Errore di lettura del file", name_, std::strerror(static_cast<int>(-count)));
   }
   length_ = static_cast<std::size_t>(count);
   pos_ = 0;

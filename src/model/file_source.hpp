@@ -2,8 +2,9 @@
 
 #include <array>
 #include <cstddef>
+#include <memory>
 
-#include "host/unique_fd.hpp"
+#include "host/file_system.hpp"
 #include "model/byte_source.hpp"
 
 namespace vardek {
@@ -13,16 +14,18 @@ namespace vardek {
 // file's name as subject and the system's cause as detail.
 class FileSource : public ByteSource {
  public:
-  explicit FileSource(const char* name);
+  FileSource(FileSystem& files, const char* name);
 
   int Peek() override;
   void Advance() override;
+  // The file's size in bytes as it was opened.
+  std::uint64_t Size() const { return file_->Status().size; }
 
  private:
   void Refill();
 
   const char* name_;
-  UniqueFd fd_;
+  std::unique_ptr<ReadableFile> file_;
   std::array<unsigned char, 65536> block_{};
   std::size_t length_ = 0;
   std::size_t pos_ = 0;

@@ -1,6 +1,5 @@
 #include "model/param_file.hpp"
 
-#include <cerrno>
 #include <string>
 
 #include "model/file_replace.hpp"
@@ -20,45 +19,16 @@ std::string ParameterFileText(const ParameterImage& image) {
   return text;
 }
 
-std::string_view SaveFailureCause(int error) {
-  switch (error) {
-    case ENOSPC:
-    case EDQUOT:
-      return "disco pieno";
-    case EFBIG:
-      return "file troppo grande";
-    case EACCES:
-    case EPERM:
-      return "permesso negato";
-    case EROFS:
-      return "cartella di sola lettura";
-    case EISDIR:
-      return "cartella al posto del file";
-    case ENOENT:
-      return "cartella non trovata";
-    case EIO:
-      return "guasto del disco";
-    case ENXIO:
-      return "nessun lettore o periferica assente";
-    case ETIMEDOUT:
-      return "la destinazione non accetta dati";
-    case ELOOP:
-      return "troppi collegamenti simbolici";
-    default:
-      return "scrittura non riuscita";
-  }
-}
-
-void LoadParameterFile(ProgramState& state) {
+void LoadParameterFile(ProgramState& state, FileSystem& files) {
   {
-    FileSource file(kParameterFileName);
+    FileSource file(files, kParameterFileName);
     ReadParameterItems(file, state.WorkingImage);
   }
   DecodeImage(state);
 }
 
-SaveResult SaveParameterFile(const ProgramState& state) {
-  return SaveResult{ReplaceFile(kParameterFileName, ParameterFileText(state.WorkingImage))};
+SaveResult SaveParameterFile(const ProgramState& state, FileSystem& files) {
+  return ReplaceFile(files, kParameterFileName, ParameterFileText(state.WorkingImage));
 }
 
 }  // namespace vardek

@@ -1,8 +1,8 @@
 #pragma once
 
-#include <sys/stat.h>
-
 #include <string>
+
+#include "host/file_system.hpp"
 
 namespace vardek {
 
@@ -18,12 +18,23 @@ struct SaveTarget {
   // The file itself, at the end of any chain of symbolic links, for kNew and kRegular;
   // the name as given for kInPlace, which is opened through its links.
   std::string path;
-  struct stat status {};  // what is there, for kRegular, kInPlace and kFolder
-  int error = 0;          // the errno when the name cannot be looked at; kind is then unused
+  FileStatus status;  // what is there, for kRegular, kInPlace and kFolder
+  int error = 0;      // the errno when the name cannot be looked at; kind is then unused
+  // A link the save will not follow (with error EACCES): see MayFollowLink.
+  std::string refused_link;
 };
 
+// The folder a path is in: "a" for "a/b", "." for "b", "/" for "/b".
+std::string FolderOf(const std::string& path);
+
+// Whether the kernel, with fs.protected_symlinks=1, would follow the link at `link`: in a
+// sticky folder anyone may write (/tmp), only a link owned by the folder's owner or by
+// the running user; anywhere else, any link.
+bool MayFollowLink(FileSystem& files, const std::string& link, const FileStatus& status);
+
 // Follows `name` through its symbolic links (relative ones from the folder of the link)
-// to the file they end at, without opening anything.
-SaveTarget FindSaveTarget(const std::string& name);
+// to the file they end at, without opening anything. Every link on the way, in the name
+// as given and in each link's text, is followed only where MayFollowLink allows.
+SaveTarget FindSaveTarget(FileSystem& files, const std::string& name);
 
 }  // namespace vardek

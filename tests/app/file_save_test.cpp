@@ -1,5 +1,6 @@
 #include "app/file_save.hpp"
 
+#include <signal.h>
 #include <sys/stat.h>
 
 #include <filesystem>
@@ -7,7 +8,10 @@
 #include <vector>
 
 #include "app_test_support.hpp"
+#include "held_save.hpp"
+#include "host/fatal_error.hpp"
 #include "host/pause.hpp"
+#include "host/sim/memory_file_system.hpp"
 #include "model/param_file.hpp"
 #include "model/temp_folder.hpp"
 
@@ -83,6 +87,44 @@ TEST_F(FileSaveOnScreenTest, RemovedFolderIsShown) {
   std::filesystem::remove(gone);
   SaveParameterFileOnScreen(state_, host_);
   ExpectFailureShown("cartella non trovata");
+}
+
+// F1 saves through the same code as the command line: another user's link in a sticky
+// folder anyone may write is not followed, and the row says so.
+TEST_F(FileSaveOnScreenTest, AnotherUsersLinkInAStickyFolderIsRefused) {
+  MemoryFileSystem files;
+  files.AddFolder("/work", 01777, 0);
+  files.AddFile("/srv/secret", "1\r\n", 0600);
+  files.AddLink(kParameterFileName, "/srv/secret", 1000);
+  host_.UseFiles(files);
+  SaveParameterFileOnScreen(state_, host_);
+  EXPECT_EQ(files.Contents("/srv/secret"), "1\r\n");
+  ExpectFailureShown("collegamento simbolico non sicuro");
+}
+
+// A signal during the save ends the program only once DEK.VAR is whole: renamed, or
+// left as it was with no temporary file beside it.
+TEST_F(FileSaveOnScreenTest, ASignalDuringTheSaveEndsTheProgramAfterIt) {
+  for (const int number : {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGPIPE}) {
+    for (const int flush_error : {0, EIO}) {
+      WriteFile(kParameterFileName, "1\r\n");
+      state_.WorkingImage[0] = 42;
+      const int status =
+          testing::StatusWithSignalDuringSave(number, flush_error, [&](FileSystem& files) {
+            host_.UseFiles(files);
+            try {
+              SaveParameterFileOnScreen(state_, host_);
+            } catch (const TerminationRequested& request) {
+              return 128 + request.Signal();
+            }
+            return 0;
+          });
+      EXPECT_EQ(status, 128 + number) << number << " flush error " << flush_error;
+      EXPECT_EQ(FolderEntries(), std::vector<std::string>{kParameterFileName});
+      EXPECT_EQ(ReadFile(kParameterFileName),
+                flush_error == 0 ? ParameterFileText(state_.WorkingImage) : "1\r\n");
+    }
+  }
 }
 
 }  // namespace

@@ -67,7 +67,7 @@ class CliLinkTest : public ::testing::Test {
   SimHost host;
   ProgramState state;
   std::optional<SimDevice> device;
-  Progress progress{false, false};
+  Progress progress{ProgressMode::kMessagesOnly};
   bool signalled = false;
   CliReporter reporter{host, progress, state, [](int port) { return PortName(port); },
                        [this] { return signalled; }};

@@ -143,7 +143,8 @@ TEST(ParseCliRequest, NamesTheOptionAsGiven) {
       {{"check"}, "manca --plan CODICE"},
       {{"tones", "lab.var", "--port", "/dev/ttyS0"},
        "FILE e le opzioni della porta non vanno insieme"},
-      {{"show", "--format", "wav"}, "formato sconosciuto (asterisk, freeswitch) dopo --format: wav"},
+      {{"show", "--format", "wav"},
+       "formato sconosciuto (asterisk, freeswitch) dopo --format: wav"},
       {{"show", "--format", "asterisk", "--json"}, "--format e --json non vanno insieme"},
       {{"plans", "extra"}, "argomento non previsto: extra"},
   };

@@ -1,6 +1,9 @@
 #include "cli/image_files.hpp"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <chrono>
 
 #include "cli/cli_failure.hpp"
 #include "model/temp_folder.hpp"
@@ -56,6 +59,30 @@ TEST_F(ImageFileTest, AFailureNamesTheFileGiven) {
   } catch (const CliFailure& failure) {
     EXPECT_EQ(failure.Status(), exit_status::kFailure);
     EXPECT_STREQ(failure.what(), "Input oltre la fine del file: lab.var");
+  }
+}
+
+// A parameter file is a few hundred bytes: one over 1 MiB is refused unread, at once
+// also when it is a sparse file of gigabytes.
+TEST_F(ImageFileTest, AFileOverOneMebibyteIsRefusedAtOnceWithItsSize) {
+  const struct {
+    long long size;
+    bool refused;
+  } cases[] = {{1024 * 1024, false}, {1024 * 1024 + 1, true}, {20LL << 30, true}};
+  for (const auto& test : cases) {
+    WriteFile("big.var", Lines(64));
+    ASSERT_EQ(::truncate("big.var", test.size), 0);
+    const auto start = std::chrono::steady_clock::now();
+    try {
+      ReadImageFile("big.var");
+      EXPECT_FALSE(test.refused) << test.size;
+    } catch (const CliFailure& failure) {
+      EXPECT_TRUE(test.refused) << test.size;
+      EXPECT_EQ(failure.Status(), exit_status::kFailure);
+      EXPECT_EQ(failure.what(), "big.var e' troppo grande: " + std::to_string(test.size) +
+                                    " byte (al massimo 1048576)");
+    }
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1)) << test.size;
   }
 }
 

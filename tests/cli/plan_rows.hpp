@@ -45,7 +45,7 @@ inline void ExpectEveryPlanAppliesAndChecks(std::span<const PlanRow> rows) {
     request.plan = std::string(plan.code);
     request.approx = true;
     CapturedStream err;
-    Progress messages(false, false, ProgressSink{err.Stream(), {}, false, false});
+    Progress messages(ProgressMode::kMessagesOnly, ProgressSink{err.Stream(), {}, false, false});
     const std::vector<Assignment> assignments = SetAssignments(request, plans, messages);
     for (const auto& [name, value] : assignments) {
       EXPECT_EQ(RefusalOf(name, value, false), std::nullopt) << name << "=" << value;
@@ -62,7 +62,8 @@ inline void ExpectEveryPlanAppliesAndChecks(std::span<const PlanRow> rows) {
     EXPECT_EQ(err.Text().empty(), exact) << err.Text();
     request.approx = false;
     CapturedStream refused;
-    Progress refusals(false, false, ProgressSink{refused.Stream(), {}, false, false});
+    Progress refusals(ProgressMode::kMessagesOnly,
+                      ProgressSink{refused.Stream(), {}, false, false});
     if (exact) {
       EXPECT_NO_THROW(SetAssignments(request, plans, refusals));
     } else {

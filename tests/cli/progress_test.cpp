@@ -29,7 +29,8 @@ TEST(Progress, AStepOnATerminalIsCutToItsWidthLessOne) {
   for (const auto& test : cases) {
     Captured out;
     {
-      Progress progress(true, true, ProgressSink{out.Stream(), [&test] { return test.columns; }});
+      Progress progress(ProgressMode::kInPlace,
+                        ProgressSink{out.Stream(), [&test] { return test.columns; }});
       progress.Step(test.text);
       EXPECT_EQ(out.Text(), "\r" + test.shown + "\x1b[K") << test.name;
     }
@@ -40,7 +41,8 @@ TEST(Progress, AStepOnATerminalIsCutToItsWidthLessOne) {
 TEST(Progress, TheWidthIsAskedAgainAtEachStep) {
   Captured out;
   int columns = 80;
-  Progress progress(true, true, ProgressSink{out.Stream(), [&columns] { return columns; }});
+  Progress progress(ProgressMode::kInPlace,
+                    ProgressSink{out.Stream(), [&columns] { return columns; }});
   progress.Step("Ricerca VARDEK su COM1 (/dev/ttyS0)");
   columns = 11;
   progress.Step("Ricerca VARDEK su COM1 (/dev/ttyS0)");
@@ -52,7 +54,8 @@ TEST(Progress, TheWidthIsAskedAgainAtEachStep) {
 TEST(Progress, DataOnTheSameTerminalStartsOnALineOfItsOwn) {
   for (const bool shares : {true, false}) {
     Captured out;
-    Progress progress(true, true, ProgressSink{out.Stream(), [] { return 80; }, shares});
+    Progress progress(ProgressMode::kInPlace,
+                      ProgressSink{out.Stream(), [] { return 80; }, shares});
     progress.Step("Checksum dati corretta");
     progress.BeforeOutput();
     EXPECT_EQ(out.Text(),
@@ -66,7 +69,7 @@ TEST(Progress, DataOnTheSameTerminalStartsOnALineOfItsOwn) {
 
 TEST(Progress, MessagesAreWholeAndEscapedOnALineOfTheirOwn) {
   Captured out;
-  Progress progress(true, true, ProgressSink{out.Stream(), [] { return 20; }});
+  Progress progress(ProgressMode::kInPlace, ProgressSink{out.Stream(), [] { return 20; }});
   progress.Step("Richiesta dati Eeprom, tentativo 1");
   progress.Message("porta inesistente: COM1 (/dev/tty\nS0\x1b[31m)");
   EXPECT_EQ(out.Text(),
@@ -76,7 +79,7 @@ TEST(Progress, MessagesAreWholeAndEscapedOnALineOfTheirOwn) {
 
 TEST(Progress, WithoutATerminalEachStepIsALine) {
   Captured out;
-  Progress progress(true, false, ProgressSink{out.Stream(), [] { return 5; }});
+  Progress progress(ProgressMode::kLines, ProgressSink{out.Stream(), [] { return 5; }});
   progress.Step("Checksum dati corretta");
   progress.Step("tab\there");
   EXPECT_EQ(out.Text(), "Checksum dati corretta\ntab\\there\n");

@@ -177,6 +177,19 @@ TEST_F(DeviceCommandTest, TheTraceHasEveryByteEachBurstOnALine) {
   EXPECT_EQ(trace[8][1], "-");
 }
 
+TEST_F(DeviceCommandTest, DiffWarnsOfAFileThatIsNotExactOnTheCommandsStderr) {
+  AttachDevice(kPort, {}, SampleEeprom());
+  WriteFile("DEK.VAR", "1\r\n2\r\nx\r\n");
+
+  const CommandResult result = Run({"diff", "--port", kPort});
+
+  EXPECT_EQ(result.status, 3) << result.err;
+  EXPECT_NE(result.err.find("vardek: attenzione: DEK.VAR non contiene esattamente 64 numeri: ne "
+                            "contiene 2 e un elemento che non e' un numero\n"),
+            std::string::npos)
+      << result.err;
+}
+
 TEST_F(DeviceCommandTest, TheTraceMarksAReceiveErrorWhereItCame) {
   SimDeviceOptions options;
   options.paced = false;

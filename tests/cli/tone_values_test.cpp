@@ -24,7 +24,7 @@ class SetAssignmentsTest : public ::testing::Test {
  protected:
   // SetAssignments of `request`, its messages in messages_, or the failure's text.
   std::vector<Assignment> Run(const CliRequest& request) {
-    Progress progress(false, false, ProgressSink{err_.Stream(), {}, false, false});
+    Progress progress(ProgressMode::kMessagesOnly, ProgressSink{err_.Stream(), {}, false, false});
     return SetAssignments(request, plans_, progress);
   }
   std::string Failure(const CliRequest& request) {

@@ -8,6 +8,7 @@
 #include "decimal_grammar.hpp"
 #include "fuzz_support.hpp"
 #include "host/fatal_error.hpp"
+#include "host/posix/posix_file_system.hpp"
 #include "model/file_source.hpp"
 #include "model/image_codec.hpp"
 #include "model/item_reader.hpp"
@@ -93,7 +94,8 @@ void WriteFile(const char* name, std::string_view content) {
 
 ItemsRead ReadFile(std::string_view content) {
   WriteFile("items", content);
-  FileSource source("items");
+  PosixFileSystem files;
+  FileSource source(files, "items");
   return ReadFrom(source);
 }
 
@@ -129,7 +131,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   state.WorkingImage = StartImage();
   ItemsRead loaded{StartImage(), std::nullopt};
   try {
-    LoadParameterFile(state);
+    PosixFileSystem files;
+    LoadParameterFile(state, files);
   } catch (const FatalError& error) {
     loaded.failure = error.Message();
   }

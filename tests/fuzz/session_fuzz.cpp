@@ -10,6 +10,7 @@
 #include "app/driver.hpp"
 #include "fuzz_support.hpp"
 #include "host/fatal_error.hpp"
+#include "host/posix/posix_file_system.hpp"
 #include "host/sim/sim_host.hpp"
 #include "model/param_file.hpp"
 #include "scratch_folder.hpp"
@@ -188,7 +189,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
   if (host.saves > 0) {
     ProgramState reloaded;
-    LoadParameterFile(reloaded);
+    PosixFileSystem files;
+    LoadParameterFile(reloaded, files);
     for (std::size_t i = 0; i < 64; ++i) {
       Require(((reloaded.WorkingImage[i] - state.WorkingImage[i]) & 0xFF) == 0,
               "the saved DEK.VAR does not reload to the working image");

@@ -14,6 +14,7 @@
 #include <string>
 
 #include "case_name.hpp"
+#include "host/posix/posix_file_system.hpp"
 #include "host/unique_fd.hpp"
 #include "temp_folder.hpp"
 
@@ -180,6 +181,48 @@ const std::vector<TargetCase>& TargetCases() {
          EXPECT_EQ(open_file.st_ino, Lstat("log.var").st_ino);
          EXPECT_EQ(Read("log.var"), kNew);
        }},
+      // Rewritten in place, a file reached through another path keeps no tail of a
+      // longer old text.
+      {"DescriptorLinkToALongerFileLeavesNoOldTail",
+       [](Held& held) {
+         std::string long_old;
+         for (int i = 0; i < 50; ++i) long_old += kOld;
+         Write("long.var", long_old);
+         held.Keep(::open("long.var", O_RDONLY));
+         return "/proc/self/fd/" + std::to_string(held.fds[0].Get());
+       },
+       0, [](Held&) { EXPECT_EQ(Read("long.var"), kNew); }},
+      // As the kernel with fs.protected_symlinks=1: root does not follow another user's
+      // link in a sticky folder anyone may write, and writes nothing anywhere.
+      {"AnotherUsersLinkInAStickyFolderIsRefused",
+       [](Held&) {
+         Write("secret", kOld);
+         ::chmod("secret", 0600);
+         fs::create_directory("stick");
+         ::chmod("stick", 01777);
+         fs::create_symlink("../secret", "stick/backup.var");
+         EXPECT_EQ(::lchown("stick/backup.var", kNobody, kNobody), 0);
+         return std::string("stick/backup.var");
+       },
+       EACCES,
+       [](Held&) {
+         EXPECT_EQ(Read("secret"), kOld);
+         EXPECT_EQ(Lstat("secret").st_mode & 07777, 0600U);
+         EXPECT_TRUE(S_ISLNK(Lstat("stick/backup.var").st_mode));
+         EXPECT_EQ(std::distance(fs::directory_iterator("stick"), fs::directory_iterator()), 1);
+         EXPECT_EQ(std::distance(fs::directory_iterator("."), fs::directory_iterator()), 2);
+       },
+       true},
+      {"OwnLinkInAStickyFolderIsFollowed",
+       [](Held&) {
+         Write("secret", kOld);
+         fs::create_directory("stick");
+         ::chmod("stick", 01777);
+         EXPECT_EQ(::chown("stick", kNobody, kNobody), 0);
+         fs::create_symlink("../secret", "stick/backup.var");
+         return std::string("stick/backup.var");
+       },
+       0, [](Held&) { EXPECT_EQ(Read("secret"), kNew); }, true},
       {"CharacterDeviceIsWrittenAndStays",
        [](Held&) {
          EXPECT_EQ(::mknod("null", S_IFCHR | 0666, makedev(1, 3)), 0);
@@ -220,7 +263,9 @@ TEST_P(ReplaceFileTarget, TreatsTheTargetByWhatItIs) {
   }
   Held held;
   const std::string name = GetParam().make(held);
-  EXPECT_EQ(ReplaceFile(name.c_str(), kNew), GetParam().error) << std::strerror(GetParam().error);
+  PosixFileSystem files;
+  EXPECT_EQ(ReplaceFile(files, name, kNew).error, GetParam().error)
+      << std::strerror(GetParam().error);
   GetParam().check(held);
 }
 

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "host/fatal_error.hpp"
+#include "host/posix/posix_file_system.hpp"
 #include "model/param_file.hpp"
 #include "temp_folder.hpp"
 
@@ -20,18 +21,20 @@ constexpr std::int16_t kUntouched = 99;
 
 class LoadParameterFileTest : public InTempFolder {
  protected:
+  PosixFileSystem files_;
+
   ProgramState Load(const std::string& contents) {
     WriteFile(kParameterFileName, contents);
     ProgramState state;
     state.WorkingImage.fill(kUntouched);
-    LoadParameterFile(state);
+    LoadParameterFile(state, files_);
     return state;
   }
 
   FatalError LoadFailure() {
     ProgramState state;
     try {
-      LoadParameterFile(state);
+      LoadParameterFile(state, files_);
     } catch (const FatalError& error) {
       return error;
     }

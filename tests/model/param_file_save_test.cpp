@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "host/posix/posix_file_system.hpp"
 #include "model/param_file.hpp"
 #include "temp_folder.hpp"
 
@@ -36,13 +37,14 @@ class SaveParameterFileTest : public InTempFolder {
   }
 
   ProgramState state_;
+  PosixFileSystem files_;
 };
 
 TEST_F(SaveParameterFileTest, WritesSixtyFourCrLfLines) {
   state_.WorkingImage[5] = -128;
   state_.WorkingImage[6] = 7;
   state_.WorkingImage[7] = 255;
-  EXPECT_TRUE(SaveParameterFile(state_).Saved());
+  EXPECT_TRUE(SaveParameterFile(state_, files_).Saved());
   const std::string written = ReadFile(kParameterFileName);
   EXPECT_EQ(written, ExpectedFile());
   EXPECT_NE(written.find("\r\n-128\r\n7\r\n255\r\n"), std::string::npos);
@@ -51,9 +53,9 @@ TEST_F(SaveParameterFileTest, WritesSixtyFourCrLfLines) {
 
 TEST_F(SaveParameterFileTest, SavedFileLoadsBackTheSameBytes) {
   state_.WorkingImage[3] = -1;
-  ASSERT_TRUE(SaveParameterFile(state_).Saved());
+  ASSERT_TRUE(SaveParameterFile(state_, files_).Saved());
   ProgramState loaded;
-  LoadParameterFile(loaded);
+  LoadParameterFile(loaded, files_);
   for (std::size_t index = 0; index < 64; ++index) {
     const std::int16_t saved = state_.WorkingImage[index];
     EXPECT_EQ(loaded.WorkingImage[index], saved < 0 ? saved + 256 : saved) << index;
@@ -65,7 +67,7 @@ TEST_F(SaveParameterFileTest, SavedFileLoadsBackTheSameBytes) {
 TEST_F(SaveParameterFileTest, ReplacesTheOldFileKeepingItsPermissions) {
   WriteFile(kParameterFileName, std::string(500, '1'));
   ASSERT_EQ(::chmod(kParameterFileName, 0640), 0);
-  ASSERT_TRUE(SaveParameterFile(state_).Saved());
+  ASSERT_TRUE(SaveParameterFile(state_, files_).Saved());
   EXPECT_EQ(ReadFile(kParameterFileName), ExpectedFile());
   struct stat status {};
   ASSERT_EQ(::stat(kParameterFileName, &status), 0);
@@ -83,7 +85,7 @@ TEST_F(SaveParameterFileTest, KeepsOnlyThePermissionBitsOfTheOldFile) {
     if (through_link) {
       ASSERT_EQ(::symlink(old_file, kParameterFileName), 0);
     }
-    ASSERT_TRUE(SaveParameterFile(state_).Saved());
+    ASSERT_TRUE(SaveParameterFile(state_, files_).Saved());
     struct stat status {};
     ASSERT_EQ(::lstat(kParameterFileName, &status), 0);
     EXPECT_EQ(S_ISLNK(status.st_mode), through_link);
@@ -105,7 +107,7 @@ TEST_F(SaveParameterFileTest, AChainOfLinksStaysAndTheSharedFileIsSaved) {
   WriteFile("shared/plant.var", "5\r\n");
   ASSERT_EQ(::symlink("plant.var", "shared/current.var"), 0);
   ASSERT_EQ(::symlink("shared/current.var", kParameterFileName), 0);
-  EXPECT_TRUE(SaveParameterFile(state_).Saved());
+  EXPECT_TRUE(SaveParameterFile(state_, files_).Saved());
   EXPECT_EQ(ReadFile("shared/plant.var"), ExpectedFile());
   for (const char* link : {kParameterFileName, "shared/current.var"}) {
     struct stat status {};
@@ -116,7 +118,7 @@ TEST_F(SaveParameterFileTest, AChainOfLinksStaysAndTheSharedFileIsSaved) {
 
 TEST_F(SaveParameterFileTest, NewFileGetsTheUsualPermissions) {
   const mode_t previous = ::umask(022);
-  EXPECT_TRUE(SaveParameterFile(state_).Saved());
+  EXPECT_TRUE(SaveParameterFile(state_, files_).Saved());
   ::umask(previous);
   struct stat status {};
   ASSERT_EQ(::stat(kParameterFileName, &status), 0);
@@ -134,7 +136,7 @@ TEST_F(SaveParameterFileTest, FailedWriteLeavesTheOldFileAndTheProgramGoesOn) {
   small.rlim_cur = 100;
   const auto previous_handler = std::signal(SIGXFSZ, SIG_IGN);
   ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
-  const SaveResult result = SaveParameterFile(state_);
+  const SaveResult result = SaveParameterFile(state_, files_);
   ::setrlimit(RLIMIT_FSIZE, &previous);
   std::signal(SIGXFSZ, previous_handler);
 
@@ -145,13 +147,13 @@ TEST_F(SaveParameterFileTest, FailedWriteLeavesTheOldFileAndTheProgramGoesOn) {
   ExpectFailure(result, "file troppo grande");
 
   // F1 again, once the cause is gone.
-  EXPECT_TRUE(SaveParameterFile(state_).Saved());
+  EXPECT_TRUE(SaveParameterFile(state_, files_).Saved());
   EXPECT_EQ(ReadFile(kParameterFileName), ExpectedFile());
 }
 
 TEST_F(SaveParameterFileTest, FolderInPlaceOfTheFileIsReported) {
   ASSERT_EQ(::mkdir(kParameterFileName, 0755), 0);
-  const SaveResult result = SaveParameterFile(state_);
+  const SaveResult result = SaveParameterFile(state_, files_);
   EXPECT_TRUE(std::filesystem::is_directory(kParameterFileName));
   ExpectFailure(result, "cartella al posto del file");
 }
@@ -161,7 +163,7 @@ TEST_F(SaveParameterFileTest, ReadOnlyFolderIsReported) {
   const std::string old_text = "5\r\n";
   WriteFile(kParameterFileName, old_text);
   ASSERT_EQ(::chmod(".", 0555), 0);
-  const SaveResult result = SaveParameterFile(state_);
+  const SaveResult result = SaveParameterFile(state_, files_);
   ASSERT_EQ(::chmod(".", 0755), 0);
   EXPECT_EQ(ReadFile(kParameterFileName), old_text);
   ExpectFailure(result, "permesso negato");
@@ -172,7 +174,7 @@ TEST_F(SaveParameterFileTest, ReadOnlyFileIsReportedAndKept) {
   const std::string old_text = "5\r\n";
   WriteFile(kParameterFileName, old_text);
   ASSERT_EQ(::chmod(kParameterFileName, 0444), 0);
-  const SaveResult result = SaveParameterFile(state_);
+  const SaveResult result = SaveParameterFile(state_, files_);
   EXPECT_EQ(ReadFile(kParameterFileName), old_text);
   struct stat status {};
   ASSERT_EQ(::stat(kParameterFileName, &status), 0);
@@ -185,7 +187,7 @@ TEST_F(SaveParameterFileTest, RemovedFolderIsReported) {
   std::filesystem::create_directory(gone);
   std::filesystem::current_path(gone);
   std::filesystem::remove(gone);
-  const SaveResult result = SaveParameterFile(state_);
+  const SaveResult result = SaveParameterFile(state_, files_);
   EXPECT_FALSE(result.Saved());
   EXPECT_EQ(result.Cause(), "cartella non trovata");
 }

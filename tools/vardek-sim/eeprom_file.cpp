@@ -1,9 +1,11 @@
 #include "vardek-sim/eeprom_file.hpp"
 
 #include <charconv>
+#include <csignal>
 #include <cstring>
 #include <fstream>
 
+#include "host/posix/posix_file_system.hpp"
 #include "model/file_replace.hpp"
 #include "vardek-sim/tool_error.hpp"
 
@@ -52,8 +54,13 @@ void WriteEepromFile(const std::string& path, const DeviceModel::Eeprom& eeprom)
     text += std::to_string(value);
     text += "\r\n";
   }
-  if (const int error = ReplaceFile(path.c_str(), text); error != 0) {
-    throw ToolError("cannot replace " + path + ": " + std::strerror(error));
+  PosixFileSystem files;
+  const SaveResult result = ReplaceFile(files, path, text);
+  // A signal the simulator does not watch (SIGQUIT, SIGPIPE) takes its usual effect,
+  // once the file is whole.
+  if (result.signal) std::raise(*result.signal);
+  if (!result.Saved()) {
+    throw ToolError("cannot replace " + path + ": " + std::strerror(result.error));
   }
 }
 

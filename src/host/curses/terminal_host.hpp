@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "host/host.hpp"
+#include "host/posix/posix_file_system.hpp"
 #include "host/posix/posix_serial_line.hpp"
 
 namespace vardek {
@@ -29,6 +30,7 @@ class TerminalHost final : public Host {
   void Shutdown(EndCursor cursor = EndCursor::kBelowScreen);
 
   SerialLine& Serial() override;
+  FileSystem& Files() override { return files_; }
   Instant Now() override;
   void WaitUntil(std::optional<Instant> deadline, const std::function<bool()>& ready) override;
   void ErrorBeep() override;
@@ -36,6 +38,7 @@ class TerminalHost final : public Host {
  private:
   struct Impl;
   std::unique_ptr<Impl> impl_;
+  PosixFileSystem files_;
 };
 
 }  // namespace vardek

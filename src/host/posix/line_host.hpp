@@ -3,6 +3,7 @@
 #include <optional>
 
 #include "host/host.hpp"
+#include "host/posix/posix_file_system.hpp"
 #include "host/posix/posix_serial_line.hpp"
 #include "host/posix/signals.hpp"
 #include "host/signal_deferral.hpp"
@@ -19,6 +20,7 @@ class LineHost : public Host, public SignalDeferral {
   explicit LineHost(PortPaths paths);
 
   SerialLine& Serial() override { return serial_; }
+  FileSystem& Files() override { return files_; }
   // The devices COM1 and COM2 stand for from the next open on.
   void UsePorts(PortPaths paths) { serial_.SetPaths(std::move(paths)); }
   Instant Now() override;
@@ -35,6 +37,7 @@ class LineHost : public Host, public SignalDeferral {
   std::optional<Instant> GatherEnd();
 
   PosixSerialLine serial_;
+  PosixFileSystem files_;
   SignalPipe signals_;
   bool deferred_ = false;
   std::optional<int> pending_;

@@ -1,6 +1,5 @@
 #include "host/posix/posix_serial_line.hpp"
 
-#include <fcntl.h>
 #include <poll.h>
 #include <sys/file.h>
 #include <sys/ioctl.h>
@@ -20,6 +19,7 @@
 
 #include "host/instant.hpp"
 #include "host/posix/output_drain.hpp"
+#include "host/posix/port_open.hpp"
 #include "host/posix/posix_serial_cause.hpp"
 #include "host/posix/posix_serial_settings.hpp"
 
@@ -127,8 +127,7 @@ PortOpenResult PosixSerialLine::Open(int port) {
   if (std::optional<std::string> cause = UucpLockCause(path, lock_folders_))
     return PortOpenResult{false, *cause};
 
-  // O_NOCTTY: the port must never become the controlling terminal (SIGHUP on hang-up).
-  fd_.Reset(::open(path.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC));
+  fd_ = OpenSerialDevice(path);
   if (!fd_.IsOpen()) return PortOpenResult{false, OpenFailureCause(errno)};
   if (isatty(fd_.Get()) == 0) return Fail(kCauseNotSerial);
   // Nothing may be set on the user's own terminal, not even the exclusive mode: the

@@ -10,7 +10,7 @@
 #include <filesystem>
 #include <limits>
 
-#include "host/small_file.hpp"
+#include "host/posix/small_file.hpp"
 
 namespace vardek {
 namespace {

@@ -3,9 +3,9 @@
 #include <deque>
 #include <map>
 #include <stdexcept>
-#include <vector>
 
 #include "host/host.hpp"
+#include "host/posix/posix_file_system.hpp"
 #include "host/signal_deferral.hpp"
 #include "host/sim/sim_serial_line.hpp"
 
@@ -27,10 +27,14 @@ class SimHost : public Host, public SignalDeferral {
   SimHost();
 
   SerialLine& Serial() override { return serial_; }
+  // The machine's file system (the tests run in a folder of their own), unless a test
+  // gives another, such as a MemoryFileSystem.
+  FileSystem& Files() override { return *files_; }
+  void UseFiles(FileSystem& files) { files_ = &files; }
   SimSerialLine& SimSerial() { return serial_; }
   Instant Now() override { return now_; }
   void WaitUntil(std::optional<Instant> deadline, const std::function<bool()>& ready) override;
-  void ErrorBeep() override { beeps_.push_back(now_); }
+  void ErrorBeep() override { ++beeps_; }
 
   // A key pressed at a virtual instant (instants in the past count as now).
   void PressAt(Instant at, KeyCode code);
@@ -49,8 +53,7 @@ class SimHost : public Host, public SignalDeferral {
   void DeferSignals(bool deferred) override { deferred_ = deferred; }
   std::optional<int> PendingSignal() override;
 
-  std::size_t BeepCount() const { return beeps_.size(); }
-  const std::vector<Instant>& Beeps() const { return beeps_; }
+  std::size_t BeepCount() const { return beeps_; }
   // How many waits the program has made.
   std::size_t WaitCount() const { return waits_; }
 
@@ -60,9 +63,11 @@ class SimHost : public Host, public SignalDeferral {
 
   Instant now_{0};
   SimSerialLine serial_;
+  PosixFileSystem machine_files_;
+  FileSystem* files_ = &machine_files_;
   std::multimap<Instant, KeyCode> timed_keys_;
   std::deque<KeyCode> idle_keys_;
-  std::vector<Instant> beeps_;
+  std::size_t beeps_ = 0;
   std::size_t waits_ = 0;
   std::multimap<Instant, int> signals_;
   std::optional<int> pending_signal_;

@@ -1,4 +1,4 @@
-#include "host/small_file.hpp"
+#include "host/posix/small_file.hpp"
 
 #include <fcntl.h>
 #include <sys/stat.h>

@@ -1,4 +1,4 @@
-#include "host/file_output.hpp"
+#include "host/posix/file_output.hpp"
 
 #include <fcntl.h>
 #include <poll.h>
@@ -13,7 +13,8 @@ namespace {
 
 // A FIFO whose reader has gone answers a write with EPIPE and SIGPIPE; the signal would
 // end the program with the port's settings not given back. It is held off for the write
-// and taken away unseen, so that EPIPE is reported like any other failure.
+// and, when a write met EPIPE, taken away unseen, so that EPIPE is reported like any
+// other failure. A SIGPIPE sent from outside meanwhile (no EPIPE) stays for the caller.
 class SigpipeHeld {
  public:
   SigpipeHeld() {
@@ -25,7 +26,7 @@ class SigpipeHeld {
     pthread_sigmask(SIG_BLOCK, &pipe_, &previous_);
   }
   ~SigpipeHeld() {
-    if (!already_pending_) {
+    if (broken_ && !already_pending_) {
       const timespec now{0, 0};
       while (sigtimedwait(&pipe_, nullptr, &now) == SIGPIPE) {
       }
@@ -35,16 +36,19 @@ class SigpipeHeld {
   SigpipeHeld(const SigpipeHeld&) = delete;
   SigpipeHeld& operator=(const SigpipeHeld&) = delete;
 
+  void Broken() { broken_ = true; }
+
  private:
   sigset_t pipe_;
   sigset_t previous_;
   bool already_pending_ = false;
+  bool broken_ = false;
 };
 
 }  // namespace
 
 int WriteAllWithin(int fd, std::string_view bytes, std::chrono::milliseconds stall) {
-  const SigpipeHeld held;
+  SigpipeHeld held;
   while (!bytes.empty()) {
     const ssize_t count = ::write(fd, bytes.data(), bytes.size());
     if (count > 0) {
@@ -52,6 +56,7 @@ int WriteAllWithin(int fd, std::string_view bytes, std::chrono::milliseconds sta
       continue;
     }
     if (count < 0 && errno == EINTR) continue;
+    if (count < 0 && errno == EPIPE) held.Broken();
     if (count < 0 && errno != EAGAIN) return errno;
     pollfd writable{fd, POLLOUT, 0};
     int ready = 0;

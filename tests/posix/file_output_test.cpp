@@ -1,4 +1,4 @@
-#include "host/file_output.hpp"
+#include "host/posix/file_output.hpp"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
