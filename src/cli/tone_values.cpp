@@ -49,7 +49,8 @@ std::vector<Assignment> PlanAssignments(const CliRequest& request,
     assignments.insert(assignments.end(), fields.begin(), fields.end());
   }
   if (refused) {
-    std::string text = "piano " + std::string(plan->code) + " non impostato, FILE invariato";
+    std::string text =
+        "piano " + std::string(plan->code) + " non impostato, " + request.file + " invariato";
     if (!request.approx && plan->Playable()) text += " (--approx imposta i toni piu' vicini)";
     throw CliFailure(exit_status::kUsage, text);
   }

@@ -60,7 +60,7 @@ TEST_F(SetAssignmentsTest, AnExactPlanSetsTheFourTonesAndNothingElse) {
 
 TEST_F(SetAssignmentsTest, APlanToApproximateIsRefusedToneByTone) {
   EXPECT_EQ(Failure(Set({}, "gb")),
-            "piano gb non impostato, FILE invariato (--approx imposta i toni piu' vicini)");
+            "piano gb non impostato, DEK.VAR invariato (--approx imposta i toni piu' vicini)");
   EXPECT_EQ(err_.Text(),
             "vardek: piano gb, dial (centrale): VARDEK non suona due frequenze insieme (350+440)\n"
             "vardek: piano gb, dial (centrale): VARDEK non suona un tono continuo\n"

@@ -90,7 +90,7 @@ class SetPlanTest(cli_harness.CliCase):
         self.assertEqual((refused.status, refused.stdout), (2, b""), refused)
         self.assertIn("vardek: piano de, dial (centrale): VARDEK non suona un tono continuo",
                       refused.stderr)
-        self.assertIn("piano de non impostato, FILE invariato", refused.stderr)
+        self.assertIn("piano de non impostato, DEK.VAR invariato", refused.stderr)
         self.assertEqual(self.dek_var(), self.original)
 
         taken = self.vardek("set", "DEK.VAR", "--plan", "de", "--approx")
