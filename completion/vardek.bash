@@ -7,13 +7,24 @@
 # commands and options follow vardek's option table (src/options/program_options.cpp);
 # tests/packaging/completion_test.sh fails when they differ.
 
-_vardek_commands="read diff write show set ports preview"
+_vardek_commands="read diff write show set ports tones plans check preview"
 
 _vardek_fields="centrale.toff1 centrale.ton1 centrale.freq centrale.ton2
 libero.toff1 libero.ton1 libero.freq
 occupato.toff1 occupato.ton1 occupato.freq
 anomalia.toff1 anomalia.ton1 anomalia.freq
-dtmf1 dtmf2"
+dtmf1 dtmf2
+dial.toff1 dial.ton1 dial.freq dial.ton2
+ring.toff1 ring.ton1 ring.freq
+busy.toff1 busy.ton1 busy.freq
+congestion.toff1 congestion.ton1 congestion.freq
+dial ring busy congestion centrale libero occupato anomalia"
+
+# The national plans' codes, as "vardek plans" lists them (its first column).
+_vardek_plans()
+{
+    "${COMP_WORDS[0]}" plans 2>/dev/null | cut -f1
+}
 
 _vardek_port_options="--port --com1 --com2 --wait --trace"
 
@@ -28,20 +39,24 @@ declare -gA _vardek_command_options=(
     [diff]="--json $_vardek_port_options $_vardek_general_options"
     [write]="--dry-run --no-verify --force --log --json -q --quiet $_vardek_port_options
 $_vardek_general_options"
-    [show]="--json $_vardek_general_options"
-    [set]="--force $_vardek_general_options"
+    [show]="--json --format $_vardek_port_options $_vardek_general_options"
+    [set]="--force --plan --approx $_vardek_general_options"
+    [tones]="--json --svg $_vardek_port_options $_vardek_general_options"
+    [plans]="--json $_vardek_general_options"
+    [check]="--plan --json $_vardek_port_options $_vardek_general_options"
     [ports]="--probe --trace --json --com1 --com2 $_vardek_general_options"
-    [preview]="-o --output --tone --seconds --rate --digit-ms -q --quiet --port
+    [preview]="-o --output --tone --seconds --rate --digit-ms $_vardek_port_options
 $_vardek_general_options"
 )
 
 # Every long option of vardek, for reading a prefix as the program does.
 _vardek_long_options="--output --quiet --dry-run --no-verify --force --log --json --probe
---port --com1 --com2 --wait --trace --tone --seconds --rate --digit-ms --help --version"
+--port --com1 --com2 --wait --trace --plan --approx --format --tone --seconds --rate --digit-ms
+--svg --help --version"
 
 # The options of either program that take a value.
-_vardek_valued_options="-o --output --log --trace --port --com1 --com2 --wait --tone --seconds
---rate --digit-ms --link --eeprom --probe-reply
+_vardek_valued_options="-o --output --log --trace --port --com1 --com2 --wait --plan --format
+--tone --seconds --rate --digit-ms --svg --link --eeprom --probe-reply
 --wrong-checksum --lines --answer-delay --ack-delay --reply-byte --extra-after-ack --flood
 --line-fault --connect --break-on"
 
@@ -122,8 +137,10 @@ _vardek_reply_value()
     local option=$1 cur=$2
     case $option in
         --port | --com1 | --com2) _vardek_reply_ports "$cur" ;;
-        -o | -[!-]*o | --output | --log | --trace | --link | --eeprom | --connect) _vardek_reply_files "$cur" ;;
+        -o | -[!-]*o | --output | --log | --trace | --svg | --link | --eeprom | --connect) _vardek_reply_files "$cur" ;;
         --line-fault) _vardek_reply_words "break framing" "$cur" ;;
+        --plan) _vardek_reply_words "$(_vardek_plans)" "$cur" ;;
+        --format) _vardek_reply_words "asterisk freeswitch" "$cur" ;;
         --tone) _vardek_reply_words "dial ring busy congestion dtmf1 dtmf2" "$cur" ;;
         --break-on) _vardek_reply_words "X Y Z" "$cur" ;;
         *)
@@ -186,7 +203,7 @@ _vardek()
     case $command in
         "") _vardek_reply_words "$_vardek_commands" "$cur" ;;
         diff) ((operands > 1)) || _vardek_reply_files "$cur" ;;
-        write | show | preview) ((operands)) || _vardek_reply_files "$cur" ;;
+        write | show | tones | check | preview) ((operands)) || _vardek_reply_files "$cur" ;;
         set)
             # The first operand may be the file; NAME= is completed without a blank.
             local files=()

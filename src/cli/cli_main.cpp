@@ -56,10 +56,25 @@ int RunOnLine(const CliRequest& request) {
   return RunDeviceCommand(request, environment);
 }
 
+// show, tones and check read FILE unless a port option asks for the device.
 bool OnFilesAlone(const CliRequest& request) {
-  return request.command == CliCommand::kShow || request.command == CliCommand::kSet ||
-         (request.command == CliCommand::kDiff && request.other) ||
-         (request.command == CliCommand::kPreview && !request.port);
+  switch (request.command) {
+    case CliCommand::kSet:
+    case CliCommand::kPlans:
+      return true;
+    case CliCommand::kShow:
+    case CliCommand::kTones:
+    case CliCommand::kCheck:
+    case CliCommand::kPreview:
+      return !ReadsDevice(request);
+    case CliCommand::kDiff:
+      return request.other.has_value();
+    case CliCommand::kRead:
+    case CliCommand::kWrite:
+    case CliCommand::kPorts:
+      break;
+  }
+  return false;
 }
 
 int Run(const CliRequest& request) {
@@ -86,7 +101,13 @@ int RunDeviceCommand(const CliRequest& request, DeviceEnvironment& environment) 
       case CliCommand::kPreview:
         return RunDevicePreview(request, environment);
       case CliCommand::kShow:
+        return RunShow(request, environment);
+      case CliCommand::kTones:
+        return RunTones(request, environment);
+      case CliCommand::kCheck:
+        return RunCheck(request, environment);
       case CliCommand::kSet:
+      case CliCommand::kPlans:
         break;
     }
     return exit_status::kUsage;
@@ -102,6 +123,12 @@ int RunFileCommand(const CliRequest& request, FileSystem& files) {
         return RunSet(request, files);
       case CliCommand::kDiff:
         return RunFileDiff(request);
+      case CliCommand::kTones:
+        return RunTones(request, files);
+      case CliCommand::kPlans:
+        return RunPlans(request);
+      case CliCommand::kCheck:
+        return RunCheck(request);
       case CliCommand::kPreview:
         return RunFilePreview(request, files);
       case CliCommand::kRead:

@@ -4,6 +4,10 @@
 
 namespace vardek {
 
+bool ReadsDevice(const CliRequest& request) {
+  return request.port || request.com1 || request.com2 || request.wait_seconds || request.trace;
+}
+
 CliParse ParseCliRequest(const ProgramArguments& arguments) {
   if (!arguments.error.empty()) return CliParse{std::nullopt, arguments.error};
   CliRequest request;

@@ -22,6 +22,9 @@ struct CliRequest : OptionValues {
   PreviewSettings preview;
 };
 
+// Whether the port options ask show, tones or check for the device instead of FILE.
+bool ReadsDevice(const CliRequest& request);
+
 struct CliParse {
   std::optional<CliRequest> request;
   // When there is no request: what was wrong, in Italian.

@@ -23,9 +23,12 @@ std::string Options(CliCommand command) {
 std::string FieldList() {
   std::vector<HelpRow> rows;
   for (int number = 1; number <= kFieldNameCount; ++number) {
-    rows.push_back({std::string(kFieldNames[number - 1]), HelpOfField(number).label});
+    std::string names(kFieldNames[number - 1]);
+    const std::string_view english = kEnglishFieldNames[number - 1];
+    if (english != names) names += ", " + std::string(english);
+    rows.push_back({names, HelpOfField(number).label});
   }
-  return "\nCampi:\n" + HelpColumns(rows);
+  return "\nCampi (anche con i nomi inglesi):\n" + HelpColumns(rows);
 }
 
 // The synopsis after "Uso: ", with one blank after the command's name and its further

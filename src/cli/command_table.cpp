@@ -25,6 +25,19 @@ std::optional<std::string> OneFile(CliRequest& request, const ProgramArguments& 
   return AtMost(arguments.operands, 1);
 }
 
+// FILE, or with port options the device: show, tones, check.
+std::optional<std::string> FileOrDevice(CliRequest& request, const ProgramArguments& arguments) {
+  if (!arguments.operands.empty() && ReadsDevice(request)) {
+    return std::string("FILE e le opzioni della porta non vanno insieme");
+  }
+  if (request.command == CliCommand::kCheck && !request.plan) {
+    return std::string("manca --plan CODICE");
+  }
+  if (request.format && request.json) return std::string("--format e --json non vanno insieme");
+  if (request.svg && request.json) return std::string("--svg e --json non vanno insieme");
+  return OneFile(request, arguments);
+}
+
 // FILE, and OTHER in place of the device, which then takes no port option.
 std::optional<std::string> DiffFiles(CliRequest& request, const ProgramArguments& arguments) {
   const Operands operands = arguments.operands;
@@ -41,7 +54,8 @@ std::optional<std::string> DiffFiles(CliRequest& request, const ProgramArguments
   return AtMost(operands, 2);
 }
 
-// [FILE] NAME=VALUE...: the first operand is FILE unless it holds a "=".
+// [FILE] NAME=VALUE...: the first operand is FILE unless it holds a "="; with --plan the
+// assignments may be left out.
 std::optional<std::string> Assignments(CliRequest& request, const ProgramArguments& arguments) {
   Operands operands = arguments.operands;
   if (!operands.empty() && operands.front().find('=') == std::string::npos) {
@@ -55,7 +69,7 @@ std::optional<std::string> Assignments(CliRequest& request, const ProgramArgumen
     }
     request.assignments.emplace_back(operand.substr(0, equals), operand.substr(equals + 1));
   }
-  if (request.assignments.empty()) return std::string("manca NOME=VALORE");
+  if (request.assignments.empty() && !request.plan) return std::string("manca NOME=VALORE");
   return std::nullopt;
 }
 
@@ -85,13 +99,33 @@ constexpr StatusRow kWriteStatuses[] = {
 };
 constexpr StatusRow kShowStatuses[] = {
     {exit_status::kSuccess, "parametri mostrati"},
-    {exit_status::kFailure, "errore di file o di uscita"},
+    {exit_status::kFailure, "errore di file, porta, blocco, periferica o uscita"},
     kUsage,
+    kSignal,
 };
 constexpr StatusRow kSetStatuses[] = {
     {exit_status::kSuccess, "FILE salvato"},
     {exit_status::kFailure, "nulla salvato: errore di file"},
-    {exit_status::kUsage, "uso errato o valore rifiutato: FILE invariato"},
+    {exit_status::kUsage,
+     "uso errato, valore o piano rifiutato, piano sconosciuto: FILE invariato"},
+};
+constexpr StatusRow kTonesStatuses[] = {
+    {exit_status::kSuccess, "toni mostrati"},
+    {exit_status::kFailure, "errore di file, porta, blocco, periferica o uscita"},
+    kUsage,
+    kSignal,
+};
+constexpr StatusRow kPlansStatuses[] = {
+    {exit_status::kSuccess, "piani elencati"},
+    {exit_status::kFailure, "errore di uscita"},
+    kUsage,
+};
+constexpr StatusRow kCheckStatuses[] = {
+    {exit_status::kSuccess, "ogni tono e' quello del piano"},
+    {exit_status::kFailure, "nessun confronto (errore di file, porta, blocco, periferica, uscita)"},
+    {exit_status::kUsage, "uso errato o piano sconosciuto"},
+    {exit_status::kDifferent, "un tono differisce (e le differenze sono scritte)"},
+    kSignal,
 };
 constexpr StatusRow kPortsStatuses[] = {
     {exit_status::kSuccess, "porte elencate"},
@@ -103,7 +137,7 @@ constexpr StatusRow kPreviewStatuses[] = {
     {exit_status::kSuccess, "audio scritto"},
     {exit_status::kFailure, "nulla scritto (errore di file, porta, blocco, periferica, uscita)"},
     {exit_status::kUsage, "uso errato o valore rifiutato: nulla scritto"},
-    {exit_status::kSignalBase, "con --port: interrotto dal segnale N"},
+    kSignal,
 };
 
 const CommandEntry kCommands[] = {
@@ -125,14 +159,21 @@ const CommandEntry kCommands[] = {
      "FILE che differisce, in ordine; poi rilegge l'Eeprom e la confronta con FILE.\n"
      "FILE deve contenere esattamente 64 numeri.\n",
      kWriteStatuses, false, OneFile},
-    {CliCommand::kShow, "vardek show  [FILE] [--json]",
-     "Mostra i quindici parametri di FILE come il modulo, uno per riga:\n"
-     "NOME, descrizione, valore, unita', intervallo (separati da TAB).\n",
-     kShowStatuses, true, OneFile},
-    {CliCommand::kSet, "vardek set   [FILE] [--force] NOME=VALORE...",
+    {CliCommand::kShow, "vardek show  [FILE | OPZIONI PORTA] [--json | --format FORMATO]",
+     "Mostra i quindici parametri di FILE (con le opzioni della porta, di VARDEK)\n"
+     "come il modulo, uno per riga: NOME, descrizione, valore, unita', intervallo\n"
+     "(separati da TAB). Con --format asterisk o freeswitch, i quattro toni come\n"
+     "righe di una zona di quel programma, senza livello: vale quello del programma\n"
+     "che li suona.\n",
+     kShowStatuses, true, FileOrDevice},
+    {CliCommand::kSet, "vardek set   [FILE] [--force] [--plan CODICE] [--approx] [NOME=VALORE...]",
      "Cambia i parametri di FILE per nome e lo salva. Ogni valore e' controllato come\n"
      "nel modulo (cifre o caratteri DTMF, lunghezza) e con l'intervallo della riga di\n"
-     "aiuto; un valore rifiutato, o un campo indicato due volte, lascia FILE com'era.\n",
+     "aiuto; un valore rifiutato, o un campo indicato due volte, lascia FILE com'era.\n"
+     "Un nome di tono (dial, ring, busy, congestion o centrale, libero, occupato,\n"
+     "anomalia) prende il tono intero nella notazione di asterisk:\n"
+     "'ring=425/1000,0/4000'. --plan imposta i toni di un piano nazionale. Un tono\n"
+     "che VARDEK suona solo approssimato e' rifiutato, salvo con --approx.\n",
      kSetStatuses, true, Assignments},
     {CliCommand::kPorts,
      "vardek ports [--probe] [--trace FILE] [--json] [--com1 PERCORSO]\n"
@@ -140,13 +181,27 @@ const CommandEntry kCommands[] = {
      "Elenca le porte seriali: PERCORSO, DISPOSITIVO, SEGNI (COM1, COM2, in-use,\n"
      "vardek, no-answer). Non invia nulla senza --probe.\n",
      kPortsStatuses, false, NoOperands},
+    {CliCommand::kTones, "vardek tones [FILE | OPZIONI PORTA] [--json | --svg FILE|-]",
+     "Mostra i toni di FILE (con le opzioni della porta, di VARDEK): per tono i\n"
+     "nomi, la frequenza, la cadenza in ordine di esecuzione, i piani nazionali\n"
+     "uguali e una linea del tempo; poi le due stringhe DTMF.\n",
+     kTonesStatuses, false, FileOrDevice},
+    {CliCommand::kPlans, "vardek plans [--json]",
+     "Elenca i piani nazionali: CODICE, PAESE, e per dial, ring, busy, congestion\n"
+     "exact (VARDEK suona il tono del piano) o approximate (solo il piu' vicino).\n",
+     kPlansStatuses, false, NoOperands},
+    {CliCommand::kCheck, "vardek check [FILE | OPZIONI PORTA] --plan CODICE [--json]",
+     "Confronta i toni di FILE (con le opzioni della porta, di VARDEK) con il piano\n"
+     "CODICE: una riga per tono, \"TONO CAMPO exact|approximate equal|differs\" e per\n"
+     "ogni campo diverso \"CAMPO ATTESO TROVATO\".\n",
+     kCheckStatuses, false, FileOrDevice},
     {CliCommand::kPreview,
-     "vardek preview [FILE | --port PERCORSO] -o AUDIO|- [--tone NOME] [--seconds N]\n"
-     "               [--rate R] [--digit-ms ON,OFF] [-q]",
-     "Scrive come audio cio' che FILE (o con --port il VARDEK) suona: ogni tono per due\n"
-     "periodi, poi le due stringhe DTMF, un secondo di silenzio tra l'uno e l'altro;\n"
-     "con --tone solo quello. WAV 16 bit mono a 8000 Hz; toni a -10 dBm0, cifre DTMF\n"
-     "(coppie ITU-T Q.23) a -9 e -7 dBm0, 100 ms e 100 ms di pausa (tempi\n"
+     "vardek preview [FILE | OPZIONI PORTA] -o AUDIO|- [--tone NOME] [--seconds N]\n"
+     "               [--rate R] [--digit-ms ON,OFF]",
+     "Scrive come audio cio' che FILE (con le opzioni della porta, VARDEK) suona: ogni\n"
+     "tono per due periodi, poi le due stringhe DTMF, un secondo di silenzio tra l'uno\n"
+     "e l'altro; con --tone solo quello. WAV 16 bit mono a 8000 Hz; toni a -10 dBm0,\n"
+     "cifre DTMF (coppie ITU-T Q.23) a -9 e -7 dBm0, 100 ms e 100 ms di pausa (tempi\n"
      "dell'anteprima: l'immagine non ne ha). Formati per estensione di AUDIO: wav w64\n"
      "rf64 au snd aiff aif caf flac ogg oga opus.\n",
      kPreviewStatuses, false, ReadPreviewOperands},

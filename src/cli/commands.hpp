@@ -15,9 +15,17 @@ int RunWrite(const CliRequest& request, DeviceEnvironment& environment);
 int RunPorts(const CliRequest& request, DeviceEnvironment& environment);
 // FILE against OTHER.
 int RunFileDiff(const CliRequest& request);
+// show, tones and check take FILE, or with port options the device (ReadsDevice).
 int RunShow(const CliRequest& request);
-// FILE's values with the assignments, saved on `files`.
+int RunShow(const CliRequest& request, DeviceEnvironment& environment);
+// FILE's values with the assignments (and --plan), saved on `files`.
 int RunSet(const CliRequest& request, FileSystem& files);
+// tones of FILE; its --svg saved on `files`.
+int RunTones(const CliRequest& request, FileSystem& files);
+int RunTones(const CliRequest& request, DeviceEnvironment& environment);
+int RunPlans(const CliRequest& request);
+int RunCheck(const CliRequest& request);
+int RunCheck(const CliRequest& request, DeviceEnvironment& environment);
 // The audio of FILE saved on `files`, or of a fresh read-out with --port.
 int RunFilePreview(const CliRequest& request, FileSystem& files);
 int RunDevicePreview(const CliRequest& request, DeviceEnvironment& environment);

@@ -111,4 +111,14 @@ void DeviceSession::ReadOut() {
   }
 }
 
+ParameterImage FreshDeviceImage(const CliRequest& request, DeviceEnvironment& environment,
+                                std::string& port) {
+  Progress progress(ProgressMode::kMessagesOnly, environment.err);
+  DeviceSession session(request, environment, progress);
+  session.Connect();
+  session.ReadOut();
+  port = session.PortPath();
+  return session.State().DeviceImage;
+}
+
 }  // namespace vardek

@@ -53,4 +53,9 @@ class DeviceSession {
   LineTraceScope trace_;
 };
 
+// A fresh read-out as diff makes it (no progress shown); `port` gets the path the device
+// answered on. Throws CliFailure (status 1) as Connect and ReadOut do.
+ParameterImage FreshDeviceImage(const CliRequest& request, DeviceEnvironment& environment,
+                                std::string& port);
+
 }  // namespace vardek

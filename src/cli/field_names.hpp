@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "model/field_help.hpp"
 #include "model/image_layout.hpp"
 
 namespace vardek {
@@ -20,26 +21,20 @@ inline constexpr std::string_view kFieldNames[] = {
 inline constexpr int kFieldNameCount = static_cast<int>(std::size(kFieldNames));
 static_assert(kFieldNameCount == kFieldCount);
 
-// The field number (1 to 15) of a stable name.
+// The same fields under the tones' English names (Asterisk's and ITU-T E.180's): dial
+// for centrale, ring for libero, busy for occupato, congestion for anomalia. Taken
+// wherever a field name is; output keeps the Italian ones.
+inline constexpr std::string_view kEnglishFieldNames[] = {
+    "dial.toff1",       "dial.ton1",       "dial.freq",       "dial.ton2", "ring.toff1",
+    "ring.ton1",        "ring.freq",       "busy.toff1",      "busy.ton1", "busy.freq",
+    "congestion.toff1", "congestion.ton1", "congestion.freq", "dtmf1",     "dtmf2",
+};
+static_assert(std::size(kEnglishFieldNames) == std::size(kFieldNames));
+
+// The field number (1 to 15) of a stable name, Italian or English.
 std::optional<int> FieldNumberOfName(std::string_view name);
 
 // The stable name of the field whose bytes hold EEPROM index `index` (0 to 63), or "-".
 std::string_view FieldNameOfIndex(std::size_t index);
-
-// What the form's help row says about a field, without the blanks around each part.
-struct FieldHelp {
-  std::string label;  // "Pausa1  Tono di centrale"
-  std::string unit;   // "msec.", "Hz.", or "" for the DTMF fields
-  int min = 0;        // the range of a number field
-  int max = 0;
-  std::string accepts;  // the characters of a DTMF field, "" for a number field
-  bool IsNumber() const { return accepts.empty(); }
-};
-
-// `text` without the blanks before and after it.
-std::string_view TrimmedBlanks(std::string_view text);
-
-// Field `number` (1 to 15) as its help row describes it.
-FieldHelp HelpOfField(int number);
 
 }  // namespace vardek

@@ -1,24 +1,34 @@
-// show, set and diff of two files: the parameters of files, no device needed.
+// show, set and diff of two files: the parameters of files (show also of the device).
 
 #include <cstdio>
-#include <set>
 #include <string>
 
 #include "cli/cli_failure.hpp"
 #include "cli/command_output.hpp"
 #include "cli/commands.hpp"
+#include "cli/device_session.hpp"
 #include "cli/image_files.hpp"
 #include "cli/parameter_edit.hpp"
 #include "cli/progress.hpp"
+#include "cli/tone_values.hpp"
+#include "tones/tone_export.hpp"
 
 namespace vardek {
 
-int RunShow(const CliRequest& request) {
-  Progress warnings(ProgressMode::kMessagesOnly);
-  const std::vector<ShownField> fields = ShownFields(LoadImageFile(request.file, warnings));
+namespace {
+
+// show of `image`, read from FILE (`source` "file") or the device ("port").
+int Show(const CliRequest& request, const ParameterImage& image, std::string_view source,
+         const std::string& from, std::FILE* out) {
+  if (request.format) {
+    const ToneSet tones = TonesOfImage(image);
+    PrintOut(out, *request.format == kFormatAsterisk ? AsteriskZone(tones) : FreeswitchZone(tones));
+    return exit_status::kSuccess;
+  }
+  const std::vector<ShownField> fields = ShownFields(image);
   const auto document = [&](JsonWriter& json) {
     json.BeginObject();
-    json.Key("file").String(request.file);
+    json.Key(source).String(from);
     json.Key("fields").BeginArray();
     for (const ShownField& field : fields) {
       json.BeginObject();
@@ -53,25 +63,30 @@ int RunShow(const CliRequest& request) {
     }
     return text;
   };
-  PrintResult(stdout, request.json, document, lines);
+  PrintResult(out, request.json, document, lines);
   return exit_status::kSuccess;
+}
+
+}  // namespace
+
+int RunShow(const CliRequest& request) {
+  Progress warnings(ProgressMode::kMessagesOnly);
+  return Show(request, LoadImageFile(request.file, warnings), "file", request.file, stdout);
+}
+
+int RunShow(const CliRequest& request, DeviceEnvironment& environment) {
+  std::string port;
+  const ParameterImage image = FreshDeviceImage(request, environment, port);
+  return Show(request, image, "port", port, environment.out);
 }
 
 int RunSet(const CliRequest& request, FileSystem& files) {
   // Every value is checked before anything is saved: one refusal leaves FILE untouched.
-  std::set<std::string> named;
-  for (const auto& [name, value] : request.assignments) {
-    if (std::optional<std::string> refusal = RefusalOf(name, value, request.force)) {
-      throw CliFailure(exit_status::kUsage, *refusal);
-    }
-    if (!named.insert(name).second) {
-      throw CliFailure(exit_status::kUsage, "campo indicato piu' volte: " + name);
-    }
-  }
   Progress warnings(ProgressMode::kMessagesOnly);
+  const std::vector<Assignment> assignments = SetAssignments(request, BuiltInPlans(), warnings);
   const ParameterImage image =
       LoadExactImageFile(request.file, request.force, "salvarlo", warnings);
-  SaveImageFile(files, request.file, WithAssignments(image, request.assignments));
+  SaveImageFile(files, request.file, WithAssignments(image, assignments));
   return exit_status::kSuccess;
 }
 

@@ -103,6 +103,15 @@ void SaveWholeFile(FileSystem& files, const std::string& path, std::string_view 
   throw CliFailure(exit_status::kFailure, message);
 }
 
+void SaveOrPrint(FileSystem& files, const std::string& path, std::string_view contents,
+                 std::FILE* out) {
+  if (path == "-") {
+    PrintOut(out, contents);
+  } else {
+    SaveWholeFile(files, path, contents);
+  }
+}
+
 std::vector<Difference> Differences(const ParameterImage& file, const ParameterImage& device) {
   std::vector<Difference> differences;
   for (std::size_t index = 0; index < kEepromSize; ++index) {

@@ -46,6 +46,9 @@ ParameterImage LoadExactImageFile(const std::string& path, bool force,
 void SaveImageFile(FileSystem& files, const std::string& path, const ParameterImage& image);
 // Saves `contents` to `path` on `files` the same way: whole or not at all.
 void SaveWholeFile(FileSystem& files, const std::string& path, std::string_view contents);
+// `contents` to `out` (standard output) for "-", else SaveWholeFile.
+void SaveOrPrint(FileSystem& files, const std::string& path, std::string_view contents,
+                 std::FILE* out);
 
 // One index at which FILE and the device differ.
 struct Difference {

@@ -17,7 +17,7 @@ namespace {
 // Renders and writes the preview of `image`: OUT is replaced whole (a temporary beside
 // it, renamed once complete), or the file goes to `out` for "-".
 int WritePreview(const CliRequest& request, const ParameterImage& image, FileSystem& files,
-                 std::FILE* out, Progress* progress) {
+                 std::FILE* out) {
   const PreviewSettings& settings = request.preview;
   const AudioFormat format = *AudioFormatOfPath(settings.output);
   if (settings.output == "-" && IsTerminalStream(out)) {
@@ -32,11 +32,7 @@ int WritePreview(const CliRequest& request, const ParameterImage& image, FileSys
                                               " non scritto a " + std::to_string(settings.rate_hz) +
                                               " Hz: " + audio.error);
   }
-  if (settings.output == "-") {
-    PrintOut(out, audio.bytes, progress);
-  } else {
-    SaveWholeFile(files, settings.output, audio.bytes);
-  }
+  SaveOrPrint(files, settings.output, audio.bytes, out);
   return exit_status::kSuccess;
 }
 
@@ -44,17 +40,13 @@ int WritePreview(const CliRequest& request, const ParameterImage& image, FileSys
 
 int RunFilePreview(const CliRequest& request, FileSystem& files) {
   Progress warnings(ProgressMode::kMessagesOnly);
-  return WritePreview(request, LoadImageFile(request.file, warnings), files, stdout, nullptr);
+  return WritePreview(request, LoadImageFile(request.file, warnings), files, stdout);
 }
 
 int RunDevicePreview(const CliRequest& request, DeviceEnvironment& environment) {
-  Progress progress = Progress::For(environment.err, request.quiet);
-  DeviceSession session(request, environment, progress);
-  session.Connect();
-  session.ReadOut();
-  progress.Finish();
-  return WritePreview(request, session.State().DeviceImage, environment.host.Files(),
-                      environment.out, &progress);
+  std::string port;
+  const ParameterImage image = FreshDeviceImage(request, environment, port);
+  return WritePreview(request, image, environment.host.Files(), environment.out);
 }
 
 }  // namespace vardek

@@ -11,8 +11,8 @@ std::optional<std::string> ReadPreviewOperands(CliRequest& request,
   const auto& operands = arguments.operands;
   if (!operands.empty()) request.file = operands.front();
   if (operands.size() > 1) return "argomento non previsto: " + operands[1];
-  if (request.port && !operands.empty()) {
-    return std::string("FILE e --port insieme: indicare l'uno o l'altro");
+  if (ReadsDevice(request) && !operands.empty()) {
+    return std::string("FILE e le opzioni della porta non vanno insieme");
   }
   PreviewSettings& settings = request.preview;
   if (std::ranges::find(arguments.given, kOptionOutput) == arguments.given.end()) {

@@ -18,8 +18,13 @@ constexpr ModeSet kShow = ModeBit(CliCommand::kShow);
 constexpr ModeSet kSet = ModeBit(CliCommand::kSet);
 constexpr ModeSet kPorts = ModeBit(CliCommand::kPorts);
 constexpr ModeSet kPreview = ModeBit(CliCommand::kPreview);
+constexpr ModeSet kTones = ModeBit(CliCommand::kTones);
+constexpr ModeSet kPlans = ModeBit(CliCommand::kPlans);
+constexpr ModeSet kCheck = ModeBit(CliCommand::kCheck);
 constexpr ModeSet kEveryMode = (2U << std::size(kCliCommands)) - 1;
-constexpr ModeSet kDeviceCommands = kRead | kDiff | kWrite;
+// show, tones and check read the device instead of FILE when given a port option.
+constexpr ModeSet kImageCommands = kShow | kTones | kCheck | kPreview;
+constexpr ModeSet kDeviceCommands = kRead | kDiff | kWrite | kImageCommands;
 
 constexpr std::string_view kPath = "il percorso";
 
@@ -76,6 +81,12 @@ bool DigitTimes(OptionValues& values, std::string_view text) {
   values.digit_on_ms = WholeNumber(text.substr(0, comma), 1, kDigitMaxMs);
   values.digit_off_ms = WholeNumber(text.substr(comma + 1), 1, kDigitMaxMs);
   return values.digit_on_ms && values.digit_off_ms;
+}
+
+bool Format(OptionValues& values, std::string_view value) {
+  if (value != kFormatAsterisk && value != kFormatFreeswitch) return false;
+  values.format = std::string(value);
+  return true;
 }
 
 // --com1 and --com2 in the help of a mode.
@@ -162,26 +173,46 @@ constexpr ProgramOptionEntry kTable[] = {
      .modes = kPorts,
      .help = "invia la prova a ogni porta e dice quale risponde come VARDEK",
      .store = Flag<&OptionValues::probe>},
+    {.spec = {kOptionPlan, 0, "plan", true, "il codice del piano"},
+     .value_name = "CODICE",
+     .group = OptionGroup::kCommand,
+     .modes = kSet | kCheck,
+     .help_in = [](std::optional<CliCommand> mode) -> std::string {
+       if (mode == CliCommand::kSet) {
+         return "imposta i quattro toni del piano nazionale CODICE (\"vardek plans\")";
+       }
+       return "il piano nazionale con cui confrontare (\"vardek plans\")";
+     },
+     .store = Text<&OptionValues::plan>},
+    {.spec = {kOptionApprox, 0, "approx", false, {}},
+     .group = OptionGroup::kCommand,
+     .modes = kSet,
+     .help = "per un tono che VARDEK suona solo approssimato, l'impostazione piu' vicina",
+     .store = Flag<&OptionValues::approx>},
+    {.spec = {kOptionFormat, 0, "format", true, "il formato"},
+     .value_name = "FORMATO",
+     .group = OptionGroup::kCommand,
+     .modes = kShow,
+     .help = "i quattro toni nella notazione di asterisk o di freeswitch",
+     .store = Format,
+     .refusal = "formato sconosciuto (asterisk, freeswitch)"},
     {.spec = {kOptionJson, 0, "json", false, {}},
      .group = OptionGroup::kCommand,
-     .modes = kDiff | kWrite | kShow | kPorts,
+     .modes = kDiff | kWrite | kShow | kPorts | kTones | kPlans | kCheck,
      .help = "un documento JSON al posto del testo",
      .store = Flag<&OptionValues::json>},
     {.spec = {kOptionQuiet, 'q', "quiet", false, {}},
      .group = OptionGroup::kCommand,
-     .modes = kRead | kWrite | kPreview,
-     .help_in = [](std::optional<CliCommand> mode) -> std::string {
-       if (mode == CliCommand::kPreview) return "con --port: nessun avanzamento su standard error";
-       return "nessun avanzamento su standard error";
-     },
+     .modes = kRead | kWrite,
+     .help = "nessun avanzamento su standard error",
      .store = Flag<&OptionValues::quiet>},
     {.spec = {kOptionPort, 0, "port", true, kPath},
      .value_name = "PERCORSO",
      .group = OptionGroup::kPort,
-     .modes = kDeviceCommands | kPreview,
+     .modes = kDeviceCommands,
      .help_in = [](std::optional<CliCommand> mode) -> std::string {
-       if (mode == CliCommand::kPreview) {
-         return "legge VARDEK su questa porta (come read) al posto di FILE";
+       if ((ModeBit(mode) & kImageCommands) != 0) {
+         return "legge VARDEK su questa porta invece di FILE; deve rispondere alla prova";
        }
        return "usa solo questa porta (niente ricerca su COM1 e COM2); VARDEK deve comunque "
               "rispondere alla prova";
@@ -217,6 +248,12 @@ constexpr ProgramOptionEntry kTable[] = {
        return "aggiunge a FILE ogni byte inviato e ricevuto, man mano";
      },
      .store = Text<&OptionValues::trace>},
+    {.spec = {kOptionSvg, 0, "svg", true, "il file"},
+     .value_name = "FILE",
+     .group = OptionGroup::kCommand,
+     .modes = kTones,
+     .help = "disegna i toni come SVG in FILE, al posto del testo (\"-\": standard output)",
+     .store = Text<&OptionValues::svg>},
     {.spec = {kOptionHelp, 'h', "help", false, {}},
      .group = OptionGroup::kGeneral,
      .modes = kEveryMode,

@@ -14,7 +14,18 @@ namespace vardek {
 // The commands of the command-line mode; none is the interactive program. A command is
 // its value here and its name in kCliCommands; src/cli/command_table.cpp says what it
 // reads and prints, and the option table below which options it takes.
-enum class CliCommand { kRead, kDiff, kWrite, kShow, kSet, kPorts, kPreview };
+enum class CliCommand {
+  kRead,
+  kDiff,
+  kWrite,
+  kShow,
+  kSet,
+  kPorts,
+  kTones,
+  kPlans,
+  kCheck,
+  kPreview
+};
 
 struct CommandName {
   CliCommand command;
@@ -22,8 +33,9 @@ struct CommandName {
 };
 // In the order the help texts list them.
 inline constexpr CommandName kCliCommands[] = {
-    {CliCommand::kRead, "read"},       {CliCommand::kDiff, "diff"}, {CliCommand::kWrite, "write"},
-    {CliCommand::kShow, "show"},       {CliCommand::kSet, "set"},   {CliCommand::kPorts, "ports"},
+    {CliCommand::kRead, "read"},       {CliCommand::kDiff, "diff"},   {CliCommand::kWrite, "write"},
+    {CliCommand::kShow, "show"},       {CliCommand::kSet, "set"},     {CliCommand::kPorts, "ports"},
+    {CliCommand::kTones, "tones"},     {CliCommand::kPlans, "plans"}, {CliCommand::kCheck, "check"},
     {CliCommand::kPreview, "preview"},
 };
 
@@ -47,11 +59,19 @@ enum ProgramOption : int {
   kOptionCom2,
   kOptionWait,
   kOptionTrace,
+  kOptionPlan,
+  kOptionApprox,
+  kOptionFormat,
   kOptionTone,
   kOptionSeconds,
   kOptionRate,
   kOptionDigitMs,
+  kOptionSvg,
 };
+
+// The notations of show --format.
+inline constexpr std::string_view kFormatAsterisk = "asterisk";
+inline constexpr std::string_view kFormatFreeswitch = "freeswitch";
 
 // The bounds of preview's values: the whole preview is made in memory, so a tone's
 // length and the rate are bounded (a 300 s tone at 48000 Hz is about 29 MB of samples).
@@ -75,6 +95,12 @@ struct OptionValues : PortOptions {
   std::optional<std::string> trace;
   std::optional<std::string> port;
   std::optional<double> wait_seconds;
+  // set and check: the national plan's code; set: the nearest setting of a tone the device
+  // can only approximate.
+  std::optional<std::string> plan;
+  bool approx = false;
+  // show: kFormatAsterisk or kFormatFreeswitch instead of the fields.
+  std::optional<std::string> format;
   // preview: the part's English name as given, each tone's length, the sample rate, and
   // each digit's ON and OFF times.
   std::optional<std::string> tone;
@@ -82,6 +108,8 @@ struct OptionValues : PortOptions {
   std::optional<int> rate_hz;
   std::optional<int> digit_on_ms;
   std::optional<int> digit_off_ms;
+  // tones: the SVG picture's file, "-" for standard output.
+  std::optional<std::string> svg;
 };
 
 // Where an option's line stands in a --help text.

@@ -14,7 +14,6 @@ constexpr std::array<std::string_view, 4> kItalianNames = {"centrale", "libero",
 
 // The form's fields of each tone: the dial tone's Toff1, Ton1, Freq, Ton2 are fields 1 to
 // 4; every other tone has Toff1, Ton1, Freq, three fields from field 5 on.
-constexpr int kDialFirstField = 1;
 constexpr int kOtherFirstField = 5;
 constexpr int kOtherFieldCount = 3;
 
@@ -32,6 +31,19 @@ std::string_view ItalianToneName(ToneKind kind) {
   return kItalianNames[static_cast<std::size_t>(kind)];
 }
 
+std::optional<ToneKind> ToneKindOfName(std::string_view name) {
+  for (const ToneKind kind : kToneKinds) {
+    if (name == EnglishToneName(kind) || name == ItalianToneName(kind)) return kind;
+  }
+  return std::nullopt;
+}
+
+ToneFields FieldsOfTone(ToneKind kind) {
+  if (kind == ToneKind::kDial) return ToneFields{1, 2, 3, 4};
+  const int first = kOtherFirstField + kOtherFieldCount * (static_cast<int>(kind) - 1);
+  return ToneFields{first, first + 1, first + 2, 0};
+}
+
 int Tone::PeriodMs() const {
   return std::accumulate(cadence_ms.begin(), cadence_ms.end(), 0);
 }
@@ -43,16 +55,13 @@ ToneSet TonesOfImage(const ParameterImage& image) {
   ToneSet set;
   for (const ToneKind kind : kToneKinds) {
     Tone& tone = set.tones[static_cast<std::size_t>(kind)];
+    const ToneFields fields = FieldsOfTone(kind);
     tone.kind = kind;
-    if (kind == ToneKind::kDial) {
-      const int first = kDialFirstField;
-      tone.frequency_hz = FieldValue(state, first + 2);
-      tone.cadence_ms = {FieldValue(state, first + 1), FieldValue(state, first),
-                         FieldValue(state, first + 3), kDialLastPauseMs};
-    } else {
-      const int first = kOtherFirstField + kOtherFieldCount * (static_cast<int>(kind) - 1);
-      tone.frequency_hz = FieldValue(state, first + 2);
-      tone.cadence_ms = {FieldValue(state, first + 1), FieldValue(state, first)};
+    tone.frequency_hz = FieldValue(state, fields.freq);
+    tone.cadence_ms = {FieldValue(state, fields.ton1), FieldValue(state, fields.toff1)};
+    if (fields.ton2 != 0) {
+      tone.cadence_ms.push_back(FieldValue(state, fields.ton2));
+      tone.cadence_ms.push_back(kDialLastPauseMs);
     }
   }
   set.dtmf = {DialString{"dtmf1", state.FieldTable[14].Text},

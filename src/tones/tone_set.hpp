@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -21,6 +22,17 @@ inline constexpr int kDialLastPauseMs = 1000;
 std::string_view EnglishToneName(ToneKind kind);
 // "centrale", "libero", "occupato", "anomalia": the prefix of the tone's field names.
 std::string_view ItalianToneName(ToneKind kind);
+// The tone of an English or an Italian name.
+std::optional<ToneKind> ToneKindOfName(std::string_view name);
+
+// The form's fields (1 to 13) that hold a tone; `ton2` is 0 for the tones without one.
+struct ToneFields {
+  int toff1 = 0;
+  int ton1 = 0;
+  int freq = 0;
+  int ton2 = 0;
+};
+ToneFields FieldsOfTone(ToneKind kind);
 
 // One tone as the device plays it: a single frequency, switched on and off by a cadence
 // that repeats for as long as the tone sounds.
@@ -32,6 +44,7 @@ struct Tone {
   std::vector<int> cadence_ms;
 
   int PeriodMs() const;
+  friend bool operator==(const Tone&, const Tone&) = default;
 };
 
 // The two dialling strings as their digits ("0612345678", "1234#"), the end mark and

@@ -42,6 +42,23 @@ TEST(ParseCliRequest, ReadsAFileAndAssignmentsForSet) {
   EXPECT_EQ(without.request->assignments.front().second, "");
 }
 
+TEST(ParseCliRequest, TheToneCommandsTakeAPlanAFormatAndTheDevice) {
+  const CliParse plan = Parse({"set", "lab.var", "--plan", "de", "--approx"});
+  ASSERT_TRUE(plan.request) << plan.error;
+  EXPECT_EQ(plan.request->plan, "de");
+  EXPECT_TRUE(plan.request->approx);
+  EXPECT_TRUE(plan.request->assignments.empty());
+  const CliParse check = Parse({"check", "--port", "/dev/ttyUSB0", "--plan=it", "--json"});
+  ASSERT_TRUE(check.request) << check.error;
+  EXPECT_TRUE(ReadsDevice(*check.request));
+  EXPECT_EQ(check.request->plan, "it");
+  const CliParse show = Parse({"show", "lab.var", "--format", "freeswitch"});
+  ASSERT_TRUE(show.request) << show.error;
+  EXPECT_EQ(show.request->format, "freeswitch");
+  EXPECT_FALSE(ReadsDevice(*show.request));
+  EXPECT_EQ(show.request->file, "lab.var");
+}
+
 TEST(ParseCliRequest, DiffTakesASecondFileInsteadOfTheDevice) {
   const CliParse two = Parse({"diff", "a.var", "b.var", "--json"});
   ASSERT_TRUE(two.request) << two.error;
@@ -75,8 +92,10 @@ TEST(ParseCliRequest, RefusesWhatTheCommandDoesNotTake) {
       {"read", "-z"},
       {"read", "--json"},
       {"diff", "-q"},
-      {"show", "--port", "/dev/ttyS0"},
+      {"plans", "--port", "/dev/ttyS0"},
       {"set", "--json", "a=1"},
+      {"show", "--approx"},
+      {"tones", "--plan", "it"},
       {"ports", "--port", "/dev/ttyS0"},
       {"ports", "--wait", "1"},
       {"read", "-o"},
@@ -94,7 +113,7 @@ TEST(ParseCliRequest, RefusesWhatTheCommandDoesNotTake) {
       {"diff", "a", "b", "--wait", "1"},
       {"diff", "a", "b", "--trace", "t.log"},
       {"diff", "--com2", "/dev/ttyS1", "a", "b"},
-      {"show", "--trace", "t.log"},
+      {"set", "--trace", "t.log", "a=1"},
       {"read", "--trace="},
       {"set"},
       {"set", "file-only"},
@@ -121,6 +140,13 @@ TEST(ParseCliRequest, NamesTheOptionAsGiven) {
       {{"diff", "--qu"}, "l'opzione --quiet non vale per il comando diff"},
       {{"read", "--wait", "soon"}, "secondi non validi dopo --wait: soon"},
       {{"set", "dtmf1"}, "manca NOME=VALORE"},
+      {{"check"}, "manca --plan CODICE"},
+      {{"tones", "lab.var", "--port", "/dev/ttyS0"},
+       "FILE e le opzioni della porta non vanno insieme"},
+      {{"show", "--format", "wav"},
+       "formato sconosciuto (asterisk, freeswitch) dopo --format: wav"},
+      {{"show", "--format", "asterisk", "--json"}, "--format e --json non vanno insieme"},
+      {{"plans", "extra"}, "argomento non previsto: extra"},
   };
   for (const auto& [arguments, error] : cases) {
     EXPECT_EQ(Parse(arguments).error, error) << ::testing::PrintToString(arguments);

@@ -15,9 +15,12 @@ TEST(CommandUsage, FitsEightyColumnsAndListsOnlyTheStatusesOfItsCommand) {
       {CliCommand::kRead, {"0", "1", "2", "128+N"}},
       {CliCommand::kDiff, {"0", "1", "2", "3", "128+N"}},
       {CliCommand::kWrite, {"0", "1", "2", "3", "4", "128+N"}},
-      {CliCommand::kShow, {"0", "1", "2"}},
+      {CliCommand::kShow, {"0", "1", "2", "128+N"}},
       {CliCommand::kSet, {"0", "1", "2"}},
       {CliCommand::kPorts, {"0", "1", "2", "128+N"}},
+      {CliCommand::kTones, {"0", "1", "2", "128+N"}},
+      {CliCommand::kPlans, {"0", "1", "2"}},
+      {CliCommand::kCheck, {"0", "1", "2", "3", "128+N"}},
   };
   for (const auto& test : cases) {
     const std::string text = CommandUsage(test.command);

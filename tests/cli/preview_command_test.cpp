@@ -67,9 +67,11 @@ TEST(PreviewOptionsTest, BadValuesAreUsageErrors) {
       {{"preview", "-o", "a", "--digit-ms", "10001,40"},
        "tempi non validi (ON,OFF in ms, 1-10000) dopo --digit-ms: 10001,40"},
       {{"preview", "f.var", "--port", "/dev/ttyS0", "-o", "a"},
-       "FILE e --port insieme: indicare l'uno o l'altro"},
+       "FILE e le opzioni della porta non vanno insieme"},
+      {{"preview", "f.var", "--wait", "1", "-o", "a"},
+       "FILE e le opzioni della porta non vanno insieme"},
       {{"preview", "f.var", "g.var", "-o", "a"}, "argomento non previsto: g.var"},
-      {{"preview", "-o", "a", "--wait", "1"}, "l'opzione --wait non vale per il comando preview"},
+      {{"preview", "-o", "a", "-q"}, "l'opzione -q non vale per il comando preview"},
   };
   for (const auto& [arguments, error] : cases) {
     SCOPED_TRACE(arguments.back());
@@ -95,10 +97,9 @@ TEST_F(DevicePreviewTest, PortGivesTheFileOfTheDevicesImage) {
   AttachDevice(kPort, SimDeviceOptions{}, eeprom);
   const CommandResult saved = Run({"preview", "--port", kPort, "--tone", "ring", "-o", "d.wav"});
   ASSERT_EQ(saved.status, 0) << saved.err;
-  EXPECT_NE(saved.err.find("Checksum dati corretta"), std::string::npos) << saved.err;
-  const CommandResult piped = Run({"preview", "-q", "--port", kPort, "--tone", "ring", "-o", "-"});
+  const CommandResult piped = Run({"preview", "--port", kPort, "--tone", "ring", "-o", "-"});
   ASSERT_EQ(piped.status, 0) << piped.err;
-  EXPECT_EQ(piped.err, "");
+  EXPECT_EQ(piped.err, "") << "as tones, no progress";
 
   WriteImageFile("device.var", testing::ImageOf(eeprom));
   const CliParse parse = Parse({"preview", "device.var", "--tone", "ring", "-o", "f.wav"});

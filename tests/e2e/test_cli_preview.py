@@ -1,5 +1,5 @@
 """vardek preview: the audio of a file or of the device, decoded by multimon-ng and read
-by sox, and its write failures."""
+by sox, and its write failures; vardek tones --svg rendered by rsvg-convert."""
 
 import os
 import pty
@@ -43,7 +43,7 @@ def sample_period_ms():
 class PreviewTest(cli_harness.CliCase):
     def setUp(self):
         super().setUp()
-        for program in ("multimon-ng", "sox"):
+        for program in ("multimon-ng", "sox", "rsvg-convert"):
             if shutil.which(program) is None:
                 self.fail("%s is needed (scripts/lib/packages.sh's test packages)" % program)
         self.write_dek_var(format_param_file(SAMPLE_IMAGE))
@@ -116,12 +116,11 @@ class PreviewTest(cli_harness.CliCase):
         device = harness.build_image(SAMPLE_NUMBERS, "0612345678", "1234#")
         sim = self.simulator(device)
         result = self.vardek("preview", "--port", sim.link, "--tone", "dtmf1", "-o", "dev.wav")
-        self.assertEqual(result.status, 0, result)
-        self.assertIn("Checksum dati corretta", result.stderr)
+        self.assertEqual((result.status, result.stderr), (0, ""), result)
         self.assertEqual(dtmf_digits(self.scratch.file("dev.wav")), "0612345678")
-        quiet = self.vardek("preview", "-q", "--port", sim.link, "--tone", "dtmf2", "-o", "-")
-        self.assertEqual((quiet.status, quiet.stderr), (0, ""), quiet)
-        self.scratch.write("dev2.wav", quiet.stdout)
+        piped = self.vardek("preview", "--port", sim.link, "--tone", "dtmf2", "-o", "-")
+        self.assertEqual((piped.status, piped.stderr), (0, ""), piped)
+        self.scratch.write("dev2.wav", piped.stdout)
         self.assertEqual(dtmf_digits(self.scratch.file("dev2.wav")), "1234#")
 
     def test_no_device_is_a_failure_with_nothing_written(self):
@@ -175,6 +174,42 @@ class PreviewTest(cli_harness.CliCase):
                 self.assertIn("vardek: " + message, result.stderr)
                 self.assertFalse(os.path.exists(self.scratch.file("x.mp3")))
                 self.assertFalse(os.path.exists(self.scratch.file("x.opus")))
+
+
+    def rendered(self, svg_name):
+        """The PNG rsvg-convert makes of an SVG file, which it refuses unless well formed."""
+        png = self.scratch.file(svg_name + ".png")
+        tool("rsvg-convert", "-o", png, self.scratch.file(svg_name))
+        return harness.read_file(png)
+
+    def test_tones_svg_of_a_file_and_of_the_device_render(self):
+        result = self.vardek("tones", "--svg", "tones.svg")
+        self.assertEqual((result.status, result.stdout, result.stderr), (0, b"", ""), result)
+        svg = harness.read_file(self.scratch.file("tones.svg")).decode()
+        self.assertIn("<title>VARDEK: toni di DEK.VAR</title>", svg)
+        for label in ("dial", "(centrale)", "ring", "(libero)", "busy", "(occupato)",
+                      "congestion", "(anomalia)", ">%s</tspan>" % SAMPLE_DTMF1,
+                      ">%s</tspan>" % SAMPLE_DTMF2):
+            self.assertIn(label, svg)
+        self.assertTrue(self.rendered("tones.svg").startswith(b"\x89PNG"))
+
+        device = harness.build_image(SAMPLE_NUMBERS, "0612345678", "1234#")
+        sim = self.simulator(device)
+        piped = self.vardek("tones", "--port", sim.link, "--svg", "-")
+        self.assertEqual((piped.status, piped.stderr), (0, ""), piped)
+        self.scratch.write("device.svg", piped.stdout)
+        self.assertIn(b"toni di %s</title>" % sim.link.encode(), piped.stdout)
+        self.assertIn(b">0612345678</tspan>", piped.stdout)
+        self.assertTrue(self.rendered("device.svg").startswith(b"\x89PNG"))
+
+    def test_tones_svg_refusals_and_write_failure(self):
+        both = self.vardek("tones", "--svg", "x.svg", "--json")
+        self.assertEqual(both.status, 2, both)
+        self.assertIn("vardek: --svg e --json non vanno insieme", both.stderr)
+        full = self.vardek("tones", "--svg", "/dev/full")
+        self.assertEqual((full.status, full.stderr), (1, "vardek: disco pieno - /dev/full non salvato\n"),
+                         full)
+        self.assertFalse(os.path.exists(self.scratch.file("x.svg")))
 
 
 if __name__ == "__main__":

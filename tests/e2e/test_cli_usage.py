@@ -16,7 +16,7 @@ class UsageTest(cli_harness.CliCase):
         cases = [
             ["read", "--bogus"],
             ["read", "-x"],
-            ["show", "--port", "/dev/null"],
+            ["plans", "--port", "/dev/null"],
             ["ports", "--dry-run"],
             ["read", "extra"],
             ["diff", "a.var", "b.var", "c.var"],

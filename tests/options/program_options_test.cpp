@@ -59,7 +59,7 @@ TEST(ProgramArguments, EachModeTakesItsOwnOptions) {
       {{"write", "--force", "--port=/dev/ttyS0"}, ""},
       {{"raed"}, "comando sconosciuto: raed"},
       {{"read", "--port="}, "manca il percorso dopo --port"},
-      {{"read", "--p", "x"}, "opzione ambigua: --p (puo' essere --probe, --port)"},
+      {{"read", "--p", "x"}, "opzione ambigua: --p (puo' essere --probe, --plan, --port)"},
   };
   for (const auto& test : cases) {
     EXPECT_EQ(Parse(test.arguments).error, test.error) << ::testing::PrintToString(test.arguments);

@@ -58,7 +58,7 @@ run_cases() {
   ports=${ports:-DEK.VAR DEK.bak simlink}
 
   # Commands, and the options of each command; options may stand before the command.
-  expect "read diff write show set ports preview" vardek ""
+  expect "read diff write show set ports tones plans check preview" vardek ""
   expect "write" vardek w
   expect "--com1 --com2 --help --version" vardek --
   expect "-h -V --com1 --com2 --help --version" vardek -
@@ -67,11 +67,15 @@ run_cases() {
   expect "--no-verify" vardek write --log out.log --no
   expect "--json" vardek --port = /dev/ttyS0 diff --j
   expect "--probe" vardek ports --p
-  expect "--force --help --version" vardek set --
+  expect "--force --plan --approx --help --version" vardek set --
+  expect "--format" vardek show --f
+  expect "asterisk freeswitch" vardek show --format ""
+  expect "ring.toff1= ring.ton1= ring.freq= ring=" vardek set ring
   expect "--force" vardek write --f
-  expect "--tone" vardek preview -o - --t
+  expect "--tone" vardek preview -o - --to
   expect "dtmf1 dtmf2" vardek preview --tone dt
   expect "DEK.VAR DEK.bak" vardek preview --tone=ring DEK
+  expect "DEK.VAR DEK.bak" vardek tones --svg DEK
   # After "--" nothing is an option.
   expect "" vardek show -- --j
 

@@ -7,10 +7,13 @@
 #include <string>
 
 #include "model/temp_folder.hpp"
-#include "tones/sample_image.hpp"
+#include "sample_image.hpp"
+#include "tones/image_word.hpp"
 
 namespace vardek {
 namespace {
+
+using testing::SampleImage;
 
 using ::testing::HasSubstr;
 using ::testing::Not;

@@ -10,11 +10,14 @@
 #include "case_name.hpp"
 #include "tone_checker.hpp"
 #include "tones/preview_script.hpp"
-#include "tones/sample_image.hpp"
+#include "sample_image.hpp"
+#include "tones/image_word.hpp"
 #include "tones/sample_render.hpp"
 
 namespace vardek {
 namespace {
+
+using testing::SampleImage;
 
 // What a run should sound like: a tone's frequency, a DTMF digit, or silence (neither).
 struct Expected {

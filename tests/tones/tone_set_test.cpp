@@ -3,12 +3,14 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include "tones/sample_image.hpp"
+#include "sample_image.hpp"
 
 namespace vardek {
 namespace {
 
 using ::testing::ElementsAre;
+
+using testing::SampleImage;
 
 TEST(TonesOfImageTest, SamplePlaysTheItalianPlanInPlayingOrder) {
   const ToneSet set = TonesOfImage(SampleImage());

@@ -5,9 +5,9 @@
 
 #include "model/program_state.hpp"
 
-namespace vardek {
+namespace vardek::testing {
 
-// The bytes of examples/DEK.VAR: the Italian plan, dtmf1 "0612345678", dtmf2 "1234#".
+// The bytes of examples/DEK.VAR: the Italian plan, "0612345678" and "1234#".
 inline ParameterImage SampleImage() {
   constexpr int kSample[64] = {200, 0,   200, 0,   169, 1,   88,  2,   160, 15,  232, 3,   169,
                                1,   244, 1,   244, 1,   169, 1,   200, 0,   200, 0,   169, 1,
@@ -19,10 +19,4 @@ inline ParameterImage SampleImage() {
   return image;
 }
 
-// Sets the little-endian 16-bit value at `index` and `index + 1`, as a field is stored.
-inline void SetWord(ParameterImage& image, std::size_t index, int value) {
-  image[index] = static_cast<std::int16_t>(value % 256);
-  image[index + 1] = static_cast<std::int16_t>(value / 256);
-}
-
-}  // namespace vardek
+}  // namespace vardek::testing
