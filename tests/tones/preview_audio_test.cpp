@@ -8,10 +8,10 @@
 #include <vector>
 
 #include "case_name.hpp"
-#include "tone_checker.hpp"
-#include "tones/preview_script.hpp"
 #include "sample_image.hpp"
+#include "tone_checker.hpp"
 #include "tones/image_word.hpp"
+#include "tones/preview_script.hpp"
 #include "tones/sample_render.hpp"
 
 namespace vardek {
