@@ -181,7 +181,7 @@ const CommandEntry kCommands[] = {
      "Elenca le porte seriali: PERCORSO, DISPOSITIVO, SEGNI (COM1, COM2, in-use,\n"
      "vardek, no-answer). Non invia nulla senza --probe.\n",
      kPortsStatuses, false, NoOperands},
-    {CliCommand::kTones, "vardek tones [FILE | OPZIONI PORTA] [--json | --svg FILE|-]",
+    {CliCommand::kTones, "vardek tones [FILE | OPZIONI PORTA] [--json | --svg SVG|-]",
      "Mostra i toni di FILE (con le opzioni della porta, di VARDEK): per tono i\n"
      "nomi, la frequenza, la cadenza in ordine di esecuzione, i piani nazionali\n"
      "uguali e una linea del tempo; poi le due stringhe DTMF.\n",
