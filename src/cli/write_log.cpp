@@ -44,6 +44,10 @@ void WriteLog::Byte(int index, std::int16_t old_value, std::int16_t new_value, b
   Append(fields);
 }
 
+void WriteLog::Twice(int index) {
+  Append("twice " + std::to_string(index));
+}
+
 void WriteLog::Verify(std::string_view result) {
   std::string fields = "verify ";
   fields += result;

@@ -28,6 +28,9 @@ class WriteLog {
   // acknowledged only when it was sent the second time.
   void Byte(int index, std::int16_t old_value, std::int16_t new_value, bool acknowledged,
             bool resent);
+  // TIME PORT twice INDEX: the write command for INDEX was acknowledged once more than
+  // it was sent, and the extra byte 6 confirmed nothing.
+  void Twice(int index);
   // TIME PORT verify match|mismatch|skipped
   void Verify(std::string_view result);
   // The message for the first line that could not be written, if any.

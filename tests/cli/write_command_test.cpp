@@ -140,11 +140,14 @@ TEST_F(WriteCommandTest, UnacknowledgedBytesAreSentTwiceAndEndWithStatus4) {
   EXPECT_EQ(result.status, 4) << result.err;
   EXPECT_EQ(WriteCommands(host), 4U) << "each byte sent twice";
   const std::string port = kPort;
+  // Two bytes in a row unconfirmed by a device that answers the probe: no verify.
   EXPECT_EQ(UntimedLines("w.log"), (Rows{{port, "3", "200", "1", "noack"},
                                          {port, "30", "9", "2", "noack"},
-                                         {port, "verify", "match"}}));
+                                         {port, "verify", "skipped"}}));
   EXPECT_NE(result.err.find("scrittura non confermata agli indici: 3 30"), std::string::npos)
       << result.err;
+  EXPECT_NE(result.err.find("VARDEK risponde alla prova ma non conferma le scritture"),
+            std::string::npos);
   // Four acknowledgement waits of five seconds.
   EXPECT_GT(host.Now(), seconds(20));
 }
@@ -159,8 +162,9 @@ TEST_F(WriteCommandTest, TheJsonTellsWhichBytesWereResent) {
 
   EXPECT_EQ(result.status, 0) << result.err;
   EXPECT_NE(result.out.find(R"("written":[{"index":3,"old":200,"new":1,"acknowledged":true,)"
-                            R"("resent":true},{"index":30,"old":9,"new":2,"acknowledged":true,)"
-                            R"("resent":false},)"),
+                            R"("resent":true,"acknowledged_twice":false},{"index":30,"old":9,)"
+                            R"("new":2,"acknowledged":true,"resent":false,)"
+                            R"("acknowledged_twice":false},)"),
             std::string::npos)
       << result.out;
 }
