@@ -192,7 +192,7 @@ int RunWrite(const CliRequest& request, DeviceEnvironment& environment) {
   Progress progress = Progress::For(environment.err, request.quiet);
   const ParameterImage file = LoadExactImageFile(request.file, request.force, "inviarlo", progress);
   // The log is opened before anything is sent, so a log that cannot be kept stops the run.
-  WriteLog log(request.log);
+  WriteLog log(request.log, environment.open_record);
   log.SetClock(environment.wall_clock);
 
   DeviceSession session(request, environment, progress);

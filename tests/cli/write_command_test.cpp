@@ -380,5 +380,74 @@ TEST_F(WriteCommandTest, ADeviceThatConfirmsNoWriteStopsAfterTwoBytes) {
   EXPECT_EQ(device.ReadRequestCount(), 1) << "no verify";
 }
 
+struct LogLossCase {
+  std::string name;
+  bool plan_empty;
+  int good_lines;  // before the disk is full
+  int status;
+  std::size_t commands;  // write commands sent
+};
+
+void PrintTo(const LogLossCase& c, std::ostream* out) {
+  *out << c.name;
+}
+
+class LogLoss : public WriteCommandTest, public ::testing::WithParamInterface<LogLossCase> {};
+
+// A byte whose line cannot be written is the last one sent, and a run with a gap in its
+// record never ends with status 0.
+TEST_P(LogLoss, StopsTheRunAndSetsItsStatus) {
+  if (GetParam().plan_empty) WriteImageFile("DEK.VAR", testing::ImageOf(DeviceEeprom()));
+  Device();
+  open_record = testing::DiskFullAfter(GetParam().good_lines);
+
+  const CommandResult result = Write();
+
+  EXPECT_EQ(result.status, GetParam().status) << result.err;
+  EXPECT_EQ(WriteCommands(host), GetParam().commands);
+  EXPECT_NE(result.err.find("vardek: registro non scritto: w.log (No space left on device)\n"),
+            std::string::npos)
+      << result.err;
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, LogLoss,
+                         ::testing::Values(LogLossCase{"WithNothingSent", true, 0, 1, 0},
+                                           LogLossCase{"OnTheFirstByte", false, 0, 4, 1},
+                                           LogLossCase{"OnALaterByte", false, 1, 4, 2},
+                                           LogLossCase{"OnTheVerify", false, 3, 4, 3}),
+                         test_names::CaseName<LogLossCase>);
+
+TEST_F(WriteCommandTest, AfterASignalAnUnacknowledgedByteCostsNoProbe) {
+  SimDevice& device = Device();
+  device.Options().reply_byte = -1;
+  device.OnWrite([&](int, std::uint8_t) {
+    if (device.WriteCount() == 1) host.SignalAt(host.Now(), SIGINT);
+  });
+
+  const CommandResult result = Write();
+
+  EXPECT_EQ(result.status, 128 + SIGINT) << result.err;
+  EXPECT_EQ(host.SimSerial().SentTo(1).substr(2), "Z03 01\rZ03 01\r") << "no X after them";
+  EXPECT_EQ(device.ProbeCount(), 1) << "the search's only";
+}
+
+// The read-out of the plan needed a second try; the verify's own causes alone are told.
+TEST_F(WriteCommandTest, TheVerifysFailureNamesOnlyItsOwnCauses) {
+  SimDeviceOptions options;
+  options.wrong_checksum_tries = 1;
+  SimDevice& device = Device(options);
+  device.OnWrite([&device](int index, std::uint8_t) {
+    if (index == 63) device.Options().only_probe = true;  // no read-out from now on
+  });
+
+  const CommandResult result = Write();
+
+  EXPECT_EQ(result.status, 4) << result.err;
+  EXPECT_NE(result.err.find("vardek: verifica: lettura dell'Eeprom non riuscita: nessun dato "
+                            "ricevuto in tre tentativi su /sim/ttyV0\n"),
+            std::string::npos)
+      << result.err;
+}
+
 }  // namespace
 }  // namespace vardek
