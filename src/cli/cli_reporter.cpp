@@ -85,11 +85,20 @@ std::string CliReporter::SearchSummary() const {
 }
 
 void CliReporter::ReadoutRequested() {
+  requested_at_ = host_.Now();
   if (state_.FailedTries == 0) tries_.clear();
   progress_.Step("Richiesta dati Eeprom, tentativo " + std::to_string(state_.FailedTries + 1));
 }
 
+// The bytes of a try were counted from the port's opening, just after the request was
+// asked for: on a line of 2400 baud they cannot all have come sooner than their line
+// time (a late wake only makes them look later). The acknowledgements' line time is
+// then no bound (AckLedger).
 void CliReporter::ReadoutChecked(ReadoutResult result) {
+  const std::uint64_t arrived = host_.Serial().Received().ArrivedCount();
+  if (host_.Now() - requested_at_ < kLineByteTime * static_cast<Instant::rep>(arrived)) {
+    faster_line_ = true;
+  }
   tries_.push_back(result);
   progress_.Step(TextsOf(result).step);
 }

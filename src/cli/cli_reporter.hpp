@@ -62,6 +62,7 @@ class CliReporter : public LinkReporter {
   int SendsPerByte() const override { return 2; }
   bool UpdateGoesOn() override;
   bool AccountsAcknowledgements() const override { return true; }
+  bool FasterLineSeen() const override { return faster_line_; }
   void AcknowledgedTwice(int index) override;
   // Ends the update before its next byte, as a signal does (the write log has failed).
   void StopUpdate() { stopped_ = true; }
@@ -91,6 +92,8 @@ class CliReporter : public LinkReporter {
   std::vector<ByteResult> bytes_;
   std::vector<std::string> probe_outcomes_;
   std::vector<ReadoutResult> tries_;
+  Instant requested_at_{0};     // the read-out try in hand
+  bool faster_line_ = false;    // a read-out came sooner than its bytes take at 2400 baud
   int sends_ = 0;               // of the byte in hand
   std::optional<int> in_hand_;  // the byte being sent, until it is done
   bool twice_in_hand_ = false;  // its duplicate came before it was done

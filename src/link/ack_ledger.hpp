@@ -25,7 +25,7 @@ class AckLedger {
   static constexpr Instant kQuietTime = std::chrono::milliseconds(5500);
 
   AckLedger(ProgramState& state, Host& host, LinkReporter& reporter)
-      : state_(state), host_(host), reporter_(reporter) {}
+      : state_(state), host_(host), reporter_(reporter), fast_line_(reporter.FasterLineSeen()) {}
 
   // Takes what has arrived since the last exchange and accounts for its bytes 6. A port
   // whose receive buffer holds a fault is opened afresh instead, which empties it.

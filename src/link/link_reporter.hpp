@@ -64,6 +64,8 @@ class LinkReporter {
   // The write command for `index` was acknowledged once more than it was sent (only
   // when acknowledgements are accounted for).
   virtual void AcknowledgedTwice(int /*index*/) {}
+  // Whether the line has been seen to carry bytes faster than 2400 baud allows.
+  virtual bool FasterLineSeen() const { return false; }
 };
 
 }  // namespace vardek

@@ -449,5 +449,25 @@ TEST_F(WriteCommandTest, TheVerifysFailureNamesOnlyItsOwnCauses) {
       << result.err;
 }
 
+// A line faster than 2400 baud (a pseudo-terminal) shows itself in the read-out: a reply
+// there may come sooner than 2400 baud allows, even when the first one came late.
+TEST_F(WriteCommandTest, OnAFasterLineAPromptAcknowledgementAfterALateOneIsNoDuplicate) {
+  SimDeviceOptions unpaced;
+  unpaced.paced = false;
+  unpaced.ack_delay = milliseconds(40);
+  SimDevice& device = Device(unpaced);
+  device.OnWrite([&device](int, std::uint8_t) { device.Options().ack_delay = Instant{0}; });
+
+  const CommandResult result = Write();
+
+  EXPECT_EQ(result.status, 0) << result.err;
+  EXPECT_EQ(WriteCommands(host), 3U);
+  const std::string port = kPort;
+  EXPECT_EQ(UntimedLines("w.log"), (Rows{{port, "3", "200", "1", "ack"},
+                                         {port, "30", "9", "2", "ack"},
+                                         {port, "63", "0", "255", "ack"},
+                                         {port, "verify", "match"}}));
+}
+
 }  // namespace
 }  // namespace vardek
