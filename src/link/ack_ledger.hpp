@@ -17,8 +17,9 @@ namespace vardek {
 // - on a line of 2400 baud a command's acknowledgement cannot come before the command
 //   and the byte 6 have crossed it (kLineTime): a 6 sooner than that after a
 //   confirmation is that confirmation's duplicate and confirms nothing. A line that has
-//   brought a reply sooner than the line time (a pseudo-terminal, a virtual machine's
-//   port) is faster, and there only a 6 beyond those owed counts as a duplicate;
+//   brought bytes sooner than 2400 baud allows (a pseudo-terminal, a virtual machine's
+//   port: the front end's read-out, or a reply sooner than the line time) is faster, and
+//   there only a 6 beyond those owed counts as a duplicate;
 // - a 6 that no command owes is a duplicate of the last byte's.
 class AckLedger {
  public:
@@ -52,7 +53,7 @@ class AckLedger {
   std::optional<std::size_t> previous_index_;  // the one sent before it
   std::optional<Instant> last_six_;            // when the last byte 6 was taken
   Instant quiet_from_{0};                      // the later of the last command and the last 6
-  bool fast_line_ = false;                     // a reply has come sooner than 2400 baud allows
+  bool fast_line_;                             // bytes have come sooner than 2400 baud allows
 };
 
 }  // namespace vardek
