@@ -85,11 +85,20 @@ std::string CliReporter::SearchSummary() const {
 }
 
 void CliReporter::ReadoutRequested() {
+  requested_at_ = host_.Now();
   if (state_.FailedTries == 0) tries_.clear();
   progress_.Step("Richiesta dati Eeprom, tentativo " + std::to_string(state_.FailedTries + 1));
 }
 
+// The bytes of a try were counted from the port's opening, just after the request was
+// asked for: on a line of 2400 baud they cannot all have come sooner than their line
+// time (a late wake only makes them look later). The acknowledgements' line time is
+// then no bound (AckLedger).
 void CliReporter::ReadoutChecked(ReadoutResult result) {
+  const std::uint64_t arrived = host_.Serial().Received().ArrivedCount();
+  if (host_.Now() - requested_at_ < kLineByteTime * static_cast<Instant::rep>(arrived)) {
+    faster_line_ = true;
+  }
   tries_.push_back(result);
   progress_.Step(TextsOf(result).step);
 }
@@ -112,6 +121,8 @@ std::string CliReporter::ReadoutFailure() const {
 
 void CliReporter::ByteSending(int index, std::int16_t value) {
   sends_ = 0;
+  in_hand_ = index;
+  twice_in_hand_ = false;
   progress_.Step(ByteText(index, value));
 }
 
@@ -120,10 +131,13 @@ void CliReporter::AckAwaited() {
 }
 
 void CliReporter::ByteDone(int index, std::int16_t value, bool confirmed) {
-  const ByteResult result{index, state_.DeviceImage[static_cast<std::size_t>(index)], value,
-                          confirmed, sends_ > 1};
+  const ByteResult result{index,      state_.DeviceImage[static_cast<std::size_t>(index)],
+                          value,      confirmed,
+                          sends_ > 1, twice_in_hand_};
+  in_hand_.reset();
   bytes_.push_back(result);
   if (on_byte) on_byte(result);
+  if (result.twice && on_twice) on_twice(index);
   std::string text = ByteText(index, value);
   if (!confirmed) {
     text += ": mancata conferma";
@@ -131,17 +145,34 @@ void CliReporter::ByteDone(int index, std::int16_t value, bool confirmed) {
     text += result.resent ? ": scrittura confermata al secondo invio" : ": scrittura confermata";
   }
   progress_.Step(text);
+  unconfirmed_in_row_ = confirmed ? 0 : unconfirmed_in_row_ + 1;
   // A device that has stopped answering would cost every byte left two
   // acknowledgement waits: the probe tells, once, with its start-up bound.
   if (confirmed || stopped_ || pending_signal_() || !host_.Serial().IsOpen()) return;
   const int port = host_.Serial().PortNumber();
   device_silent_ = !SearchPort(state_, host_, port, *this);
+  // One that still answers but has confirmed no write twice in a row (write-protected,
+  // another firmware) would cost as much.
+  writes_unconfirmed_ = !device_silent_ && unconfirmed_in_row_ >= 2;
   // The update goes on on the port open as before; one that no longer opens ends it.
   if (!device_silent_) OpenPort(host_, port);
 }
 
+void CliReporter::AcknowledgedTwice(int index) {
+  if (index == in_hand_) {
+    twice_in_hand_ = true;
+    return;
+  }
+  const auto byte = std::find_if(bytes_.rbegin(), bytes_.rend(),
+                                 [index](const ByteResult& done) { return done.index == index; });
+  if (byte == bytes_.rend() || byte->twice) return;
+  byte->twice = true;
+  if (on_twice) on_twice(index);
+}
+
 bool CliReporter::UpdateGoesOn() {
-  return !stopped_ && !pending_signal_() && !device_silent_ && host_.Serial().IsOpen();
+  return !stopped_ && !pending_signal_() && !device_silent_ && !writes_unconfirmed_ &&
+         host_.Serial().IsOpen();
 }
 
 }  // namespace vardek

@@ -7,6 +7,7 @@
 #include "cli/iso_time.hpp"
 #include "cli/port_list.hpp"
 #include "cli/progress.hpp"
+#include "cli/record_file.hpp"
 #include "host/host.hpp"
 #include "host/port_paths.hpp"
 #include "host/signal_deferral.hpp"
@@ -15,7 +16,8 @@ namespace vardek {
 
 // What the device commands (read, diff, write, ports) take from outside: the host with
 // its line and its signals, the devices COM1 and COM2 stand for, the clock of the log
-// and the trace, the machine's folders of ports, and the output streams. The program
+// and the trace, the machine's folders of ports, the output streams, and the files of
+// the log and the trace. The program
 // runs them on LineHost (RunOnLine); the tests on SimHost with the simulated device, so
 // a whole command with its status, output and log runs in virtual time.
 struct DeviceEnvironment {
@@ -31,6 +33,8 @@ struct DeviceEnvironment {
   PortRoots port_roots;
   std::FILE* out;
   ProgressSink err;
+  // How the --log and the --trace are opened.
+  RecordOpener open_record = OpenRecordFile;
 };
 
 }  // namespace vardek

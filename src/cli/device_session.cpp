@@ -34,8 +34,11 @@ DeviceSession::DeviceSession(const CliRequest& request, DeviceEnvironment& envir
       reporter_(
           environment.host, progress, state_, [this](int port) { return PortLabel(port); },
           [this] { return environment_.signals.PendingSignal().has_value(); }),
-      trace_(environment.host.Serial(), request.trace, environment.wall_clock,
-             [this](int port) { return port == 2 ? paths_.com2 : paths_.com1; }) {}
+      trace_(environment.host.Serial(), request.trace,
+             LineTrace::Setup{
+                 environment.open_record, environment.wall_clock,
+                 [this](int port) { return port == 2 ? paths_.com2 : paths_.com1; },
+                 [&progress](const std::string& message) { progress.Message(message); }}) {}
 
 DeviceSession::~DeviceSession() {
   environment_.host.Serial().Close();

@@ -1,25 +1,23 @@
 #include "cli/line_trace.hpp"
 
-#include <cerrno>
 #include <cstring>
 #include <utility>
 
 #include "cli/cli_failure.hpp"
 #include "host/hex_digits.hpp"
-#include "host/posix/file_output.hpp"
 
 namespace vardek {
 namespace {
 
 // Non-blocking, as the log: a FIFO without a reader fails here instead of holding the
 // program.
-UniqueFd OpenTraceFile(const std::string& path) {
-  UniqueFd fd = OpenForAppending(path.c_str());
-  if (!fd.IsOpen()) {
+RecordSink OpenTraceFile(const std::string& path, const RecordOpener& open) {
+  RecordOpen opened = open(path);
+  if (!opened.sink) {
     throw CliFailure(exit_status::kFailure,
-                     "traccia non apribile: " + path + " (" + std::strerror(errno) + ")");
+                     "traccia non apribile: " + path + " (" + std::strerror(opened.error) + ")");
   }
-  return fd;
+  return std::move(opened.sink);
 }
 
 }  // namespace
@@ -38,12 +36,11 @@ std::string BurstFields(char direction, std::span<const std::uint8_t> bytes) {
   return fields;
 }
 
-LineTrace::LineTrace(const std::string& path, WallClock clock,
-                     std::function<std::string(int)> port_path)
-    : fd_(OpenTraceFile(path)), clock_(std::move(clock)), port_path_(std::move(port_path)) {}
+LineTrace::LineTrace(const std::string& path, Setup setup)
+    : path_(path), setup_(std::move(setup)), sink_(OpenTraceFile(path, setup_.open)) {}
 
 void LineTrace::Opened(int port) {
-  open_path_ = port_path_(port);
+  open_path_ = setup_.port_path(port);
   Append("+ " + open_path_);
 }
 
@@ -64,10 +61,10 @@ void LineTrace::ReceiveError() {
 }
 
 LineTraceScope::LineTraceScope(SerialLine& line, const std::optional<std::string>& path,
-                               WallClock clock, std::function<std::string(int)> port_path)
+                               LineTrace::Setup setup)
     : line_(line) {
   if (!path) return;
-  trace_.emplace(*path, std::move(clock), std::move(port_path));
+  trace_.emplace(*path, std::move(setup));
   line_.SetTap(&*trace_);
 }
 
@@ -78,14 +75,19 @@ LineTraceScope::~LineTraceScope() {
 // As the log: one write(2) a line with O_APPEND, so a line lands whole and stays even
 // if the program is killed right after. After a line that could not be written nothing
 // more is tried (a reader that stopped would cost each line its stall); the trace only
-// watches the line, and the command goes on.
+// watches the line, and the command goes on with its own result, the stop told once.
 void LineTrace::Append(std::string_view fields) {
   if (failed_) return;
-  std::string line = IsoTime(clock_());
+  std::string line = IsoTime(setup_.clock());
   line += ' ';
   line += fields;
   line += '\n';
-  failed_ = WriteAllWithin(fd_.Get(), line) != 0;
+  const int error = sink_(line);
+  if (error == 0) return;
+  failed_ = true;
+  if (setup_.stopped) {
+    setup_.stopped("traccia interrotta: " + path_ + " (" + std::strerror(error) + ")");
+  }
 }
 
 }  // namespace vardek

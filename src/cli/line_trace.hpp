@@ -8,9 +8,9 @@
 #include <string_view>
 
 #include "cli/iso_time.hpp"
+#include "cli/record_file.hpp"
 #include "host/line_tap.hpp"
 #include "host/serial_line.hpp"
-#include "host/unique_fd.hpp"
 
 namespace vardek {
 
@@ -21,11 +21,20 @@ namespace vardek {
 //   TIME < 45 72 72 2E 0D 0A |Err...|   bytes received in one burst
 //   TIME ! errore di ricezione      a framing error, break or overrun
 //   TIME - PATH                     the port closed (DTR down)
+// A line that cannot be written ends the trace: `stopped` is told why, once.
 class LineTrace final : public LineTap {
  public:
+  // What a trace needs besides its FILE: how to open it, the time of day, the device of
+  // COM1 or COM2, and where to say that the trace stopped.
+  struct Setup {
+    RecordOpener open;
+    WallClock clock;
+    std::function<std::string(int)> port_path;
+    std::function<void(const std::string& message)> stopped;
+  };
+
   // Opens (creating) FILE for appending. Throws CliFailure (status 1) when it cannot.
-  // `port_path` names the device of COM1 or COM2.
-  LineTrace(const std::string& path, WallClock clock, std::function<std::string(int)> port_path);
+  LineTrace(const std::string& path, Setup setup);
 
   void Opened(int port) override;
   void Closed() override;
@@ -36,9 +45,9 @@ class LineTrace final : public LineTap {
  private:
   void Append(std::string_view fields);
 
-  UniqueFd fd_;
-  WallClock clock_;
-  std::function<std::string(int)> port_path_;
+  std::string path_;
+  Setup setup_;
+  RecordSink sink_;
   std::string open_path_;
   bool failed_ = false;
 };
@@ -46,8 +55,7 @@ class LineTrace final : public LineTap {
 // The --trace FILE of a command, if it has one, on `line` for as long as this lives.
 class LineTraceScope {
  public:
-  LineTraceScope(SerialLine& line, const std::optional<std::string>& path, WallClock clock,
-                 std::function<std::string(int)> port_path);
+  LineTraceScope(SerialLine& line, const std::optional<std::string>& path, LineTrace::Setup setup);
   ~LineTraceScope();
   LineTraceScope(const LineTraceScope&) = delete;
   LineTraceScope& operator=(const LineTraceScope&) = delete;

@@ -40,8 +40,12 @@ int RunPorts(const CliRequest& request, DeviceEnvironment& environment) {
       ListPorts(environment.port_roots, CommandPortPaths(com_request, environment.variable));
   if (request.probe) {
     std::string probed;
-    const LineTraceScope trace(environment.host.Serial(), request.trace, environment.wall_clock,
-                               [&probed](int) { return probed; });
+    Progress messages = Progress::For(environment.err, true);
+    const LineTraceScope trace(
+        environment.host.Serial(), request.trace,
+        LineTrace::Setup{environment.open_record, environment.wall_clock,
+                         [&probed](int) { return probed; },
+                         [&messages](const std::string& message) { messages.Message(message); }});
     // Each device once, whatever names it goes by; a port in use (a console, someone's
     // terminal, a port another program holds) is neither opened nor sent anything.
     std::map<std::string, bool> answers;

@@ -24,7 +24,8 @@ struct WriteOutcome {
   std::optional<std::string> verify;  // "match", "mismatch", "skipped"; none for --dry-run
   std::vector<Difference> verify_differences;
   std::optional<int> signal;
-  bool device_silent = false;  // no answer to the probe after an unacknowledged byte
+  bool device_silent = false;       // no answer to the probe after an unacknowledged byte
+  bool writes_unconfirmed = false;  // it answers the probe but confirmed no write twice
   int status = exit_status::kSuccess;
 };
 
@@ -52,6 +53,7 @@ void WriteJson(JsonWriter& json, const CliRequest& request, const std::string& p
     json.Key("new").Number(byte.new_value);
     json.Key("acknowledged").Bool(byte.confirmed);
     json.Key("resent").Bool(byte.resent);
+    json.Key("acknowledged_twice").Bool(byte.twice);
     json.EndObject();
   }
   json.EndArray();
@@ -97,6 +99,7 @@ void Update(const CliRequest& request, DeviceSession& session, Progress& progres
     // A byte that cannot be recorded is the last one sent.
     if (log.Failure()) session.Reporter().StopUpdate();
   };
+  session.Reporter().on_twice = [&log](int index) { log.Twice(index); };
   // A signal now lets the byte in flight finish; the update stops before the next one.
   signals.DeferSignals(true);
   UpdateDevice(session.State(), host, session.Reporter());
@@ -109,8 +112,10 @@ void Update(const CliRequest& request, DeviceSession& session, Progress& progres
   }
   outcome.signal = signals.PendingSignal();
   outcome.device_silent = session.Reporter().DeviceSilent();
+  outcome.writes_unconfirmed = session.Reporter().WritesUnconfirmed();
   // A device that no longer answers would only cost the verify its three tries.
-  if (outcome.signal || outcome.device_silent || request.no_verify || log.Failure()) {
+  if (outcome.signal || outcome.device_silent || outcome.writes_unconfirmed || request.no_verify ||
+      log.Failure()) {
     outcome.verify = "skipped";
   } else {
     try {
@@ -136,6 +141,15 @@ void ReportOnStderr(Progress& progress, const WriteOutcome& outcome) {
   if (outcome.device_silent) {
     progress.Message("VARDEK non risponde piu' alla prova: aggiornamento interrotto");
   }
+  if (outcome.writes_unconfirmed) {
+    progress.Message(
+        "VARDEK risponde alla prova ma non conferma le scritture: aggiornamento interrotto");
+  }
+  std::vector<int> twice;
+  for (const ByteResult& byte : outcome.bytes) {
+    if (byte.twice) twice.push_back(byte.index);
+  }
+  if (!twice.empty()) progress.Message("conferma ripetuta agli indici: " + IndexList(twice));
   if (!outcome.unconfirmed.empty()) {
     progress.Message("scrittura non confermata agli indici: " + IndexList(outcome.unconfirmed));
   }
@@ -177,7 +191,7 @@ int RunWrite(const CliRequest& request, DeviceEnvironment& environment) {
   Progress progress = Progress::For(environment.err, request.quiet);
   const ParameterImage file = LoadExactImageFile(request.file, request.force, "inviarlo", progress);
   // The log is opened before anything is sent, so a log that cannot be kept stops the run.
-  WriteLog log(request.log);
+  WriteLog log(request.log, environment.open_record);
   log.SetClock(environment.wall_clock);
 
   DeviceSession session(request, environment, progress);

@@ -1,10 +1,8 @@
 #include "cli/write_log.hpp"
 
-#include <cerrno>
 #include <cstring>
 
 #include "cli/cli_failure.hpp"
-#include "host/posix/file_output.hpp"
 
 namespace vardek {
 
@@ -23,13 +21,15 @@ std::string FailureText(const char* what, const std::string& path, int error) {
 
 // Non-blocking, so that a FIFO without a reader fails here, before anything is sent,
 // instead of holding the program.
-WriteLog::WriteLog(const std::optional<std::string>& path) {
+WriteLog::WriteLog(const std::optional<std::string>& path, const RecordOpener& open) {
   if (!path) return;
   path_ = *path;
-  fd_ = OpenForAppending(path->c_str());
-  if (!fd_.IsOpen()) {
-    throw CliFailure(exit_status::kFailure, FailureText("registro non apribile: ", *path, errno));
+  RecordOpen opened = open(*path);
+  if (!opened.sink) {
+    throw CliFailure(exit_status::kFailure,
+                     FailureText("registro non apribile: ", *path, opened.error));
   }
+  sink_ = std::move(opened.sink);
 }
 
 void WriteLog::Byte(int index, std::int16_t old_value, std::int16_t new_value, bool acknowledged,
@@ -44,6 +44,10 @@ void WriteLog::Byte(int index, std::int16_t old_value, std::int16_t new_value, b
   Append(fields);
 }
 
+void WriteLog::Twice(int index) {
+  Append("twice " + std::to_string(index));
+}
+
 void WriteLog::Verify(std::string_view result) {
   std::string fields = "verify ";
   fields += result;
@@ -54,14 +58,14 @@ void WriteLog::Verify(std::string_view result) {
 // program is killed right after. After a line that could not be written nothing more is
 // tried: the record has a gap, and the run stops.
 void WriteLog::Append(const std::string& fields) {
-  if (!fd_.IsOpen() || failure_) return;
+  if (!sink_ || failure_) return;
   std::string line = IsoTime(clock_());
   line += ' ';
   line += port_;
   line += ' ';
   line += fields;
   line += '\n';
-  if (const int error = WriteAllWithin(fd_.Get(), line); error != 0) {
+  if (const int error = sink_(line); error != 0) {
     failure_ = FailureText("registro non scritto: ", path_, error);
   }
 }

@@ -6,7 +6,7 @@
 #include <string_view>
 
 #include "cli/iso_time.hpp"
-#include "host/unique_fd.hpp"
+#include "cli/record_file.hpp"
 
 namespace vardek {
 
@@ -17,9 +17,9 @@ namespace vardek {
 // with status 0.
 class WriteLog {
  public:
-  // Opens (creating) the log at `path` for appending, if a path is given. Throws
-  // CliFailure (status 1) when it cannot.
-  explicit WriteLog(const std::optional<std::string>& path);
+  // Opens (creating) the log at `path` for appending through `open`, if a path is given.
+  // Throws CliFailure (status 1) when it cannot.
+  WriteLog(const std::optional<std::string>& path, const RecordOpener& open);
 
   void SetPort(std::string port) { port_ = std::move(port); }
   // Where each line's time comes from (the system clock unless set).
@@ -28,6 +28,9 @@ class WriteLog {
   // acknowledged only when it was sent the second time.
   void Byte(int index, std::int16_t old_value, std::int16_t new_value, bool acknowledged,
             bool resent);
+  // TIME PORT twice INDEX: the write command for INDEX was acknowledged once more than
+  // it was sent, and the extra byte 6 confirmed nothing.
+  void Twice(int index);
   // TIME PORT verify match|mismatch|skipped
   void Verify(std::string_view result);
   // The message for the first line that could not be written, if any.
@@ -36,7 +39,7 @@ class WriteLog {
  private:
   void Append(const std::string& fields);
 
-  UniqueFd fd_;
+  RecordSink sink_;
   std::string path_;
   std::string port_;
   std::optional<std::string> failure_;

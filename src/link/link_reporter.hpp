@@ -58,6 +58,14 @@ class LinkReporter {
   virtual int SendsPerByte() const = 0;
   // Asked before each byte is sent: false ends the update there, the rest unsent.
   virtual bool UpdateGoesOn() = 0;
+  // Whether each acknowledgement is credited only to a command it can belong to
+  // (AckLedger); else the reply to each send is taken alone, as it comes.
+  virtual bool AccountsAcknowledgements() const { return false; }
+  // The write command for `index` was acknowledged once more than it was sent (only
+  // when acknowledgements are accounted for).
+  virtual void AcknowledgedTwice(int /*index*/) {}
+  // Whether the line has been seen to carry bytes faster than 2400 baud allows.
+  virtual bool FasterLineSeen() const { return false; }
 };
 
 }  // namespace vardek

@@ -2,10 +2,12 @@
 
 #include <chrono>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
 #include "host/pause.hpp"
+#include "link/ack_ledger.hpp"
 #include "link/serial_port.hpp"
 #include "link/write_command.hpp"
 #include "model/image_layout.hpp"
@@ -83,14 +85,23 @@ void UpdateDevice(ProgramState& state, Host& host, LinkReporter& reporter) {
   ClosePort(host);
   // A port that does not open now is tried again for each byte to write.
   OpenPort(host, state.DevicePort);
+  std::optional<AckLedger> ledger;
+  if (reporter.AccountsAcknowledgements()) ledger.emplace(state, host, reporter);
   for (std::size_t index = 0; index < kEepromSize; ++index) {
-    DropInput(state, host);
+    ledger ? ledger->TakeArrivals() : DropInput(state, host);
     reporter.ByteConsidered(static_cast<int>(index));
     const std::int16_t value = state.WorkingImage[index];
     if (value == state.DeviceImage[index]) continue;
     if (!reporter.UpdateGoesOn()) break;
+    if (ledger) {
+      // The wait for an owed acknowledgement may have brought a signal.
+      ledger->Settle();
+      if (!reporter.UpdateGoesOn()) break;
+    }
     reporter.ByteSending(static_cast<int>(index), value);
-    reporter.ByteDone(static_cast<int>(index), value, WriteConfirmed(state, host, reporter, index));
+    const bool confirmed =
+        ledger ? ledger->WriteConfirmed(index) : WriteConfirmed(state, host, reporter, index);
+    reporter.ByteDone(static_cast<int>(index), value, confirmed);
   }
   reporter.UpdateEnds();
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <cstdlib>
 #include <list>
@@ -13,6 +14,7 @@
 #include "captured_stream.hpp"
 #include "cli/cli_main.hpp"
 #include "cli/cli_options.hpp"
+#include "cli/record_file.hpp"
 #include "host/sim/sim_host.hpp"
 #include "model/param_file.hpp"
 #include "model/temp_folder.hpp"
@@ -39,6 +41,15 @@ inline ParameterImage ImageOf(const SimDevice::Eeprom& eeprom) {
   ParameterImage image{};
   std::copy(eeprom.begin(), eeprom.end(), image.begin());
   return image;
+}
+
+// Records (the log, the trace) on a disk that takes `good_lines` lines of each and then
+// is full.
+inline RecordOpener DiskFullAfter(int good_lines) {
+  return [good_lines](const std::string& /*path*/) {
+    return RecordOpen{
+        [left = good_lines](std::string_view) mutable { return left-- > 0 ? 0 : ENOSPC; }, 0};
+  };
 }
 
 // What a command came to.
@@ -88,6 +99,7 @@ class DeviceCommandTest : public InTempFolder {
         roots,
         out.Stream(),
         ProgressSink{err.Stream(), {}, false, false},
+        open_record,
     };
     const int status = RunDeviceCommand(*parse.request, environment);
     return CommandResult{status, out.Text(), err.Text()};
@@ -117,6 +129,7 @@ class DeviceCommandTest : public InTempFolder {
 
   SimHost host;
   PortRoots roots;
+  RecordOpener open_record = OpenRecordFile;
 
  private:
   bool Exists(const std::string& path) {

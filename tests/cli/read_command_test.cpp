@@ -114,9 +114,30 @@ INSTANTIATE_TEST_SUITE_P(
                        1}),
     test_names::CaseName<BadReadoutCase>);
 
-TEST_F(DeviceCommandTest, LineNoiseNeverBecomesABackup) {
-  // 65 lines without a digit would read as 64 zeros whose checksum, 0, is right.
-  NoisyDevice noise(Repeated("??\r\n", 65));
+struct NoiseCase {
+  std::string name;
+  std::string readout;
+};
+
+void PrintTo(const NoiseCase& c, std::ostream* out) {
+  *out << c.name;
+}
+
+// Lines of numbers and one of noise, with the checksum right for a 0 in its place.
+std::string OneNoisyLine() {
+  std::string text;
+  int checksum = 0;
+  for (int i = 0; i < 64; ++i) {
+    text += i == 10 ? "??\r\n" : std::to_string(i) + "\r\n";
+    checksum ^= i == 10 ? 0 : i;
+  }
+  return text + std::to_string(checksum) + "\r\n";
+}
+
+class LineNoise : public DeviceCommandTest, public ::testing::WithParamInterface<NoiseCase> {};
+
+TEST_P(LineNoise, NeverBecomesABackup) {
+  NoisyDevice noise(GetParam().readout);
   AttachPeer(kPort, noise);
 
   const CommandResult result = Run({"read", "-o", "backup.var", "--port", kPort});
@@ -129,6 +150,55 @@ TEST_F(DeviceCommandTest, LineNoiseNeverBecomesABackup) {
             std::string::npos)
       << result.err;
   EXPECT_EQ(FolderEntries(), std::vector<std::string>{});
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, LineNoise,
+    ::testing::Values(
+        // 65 lines without a digit would read as 64 zeros whose checksum, 0, is right.
+        NoiseCase{"EveryLine", Repeated("??\r\n", 65)},
+        NoiseCase{"OneLineAmongNumbersWithARightChecksum", OneNoisyLine()}),
+    test_names::CaseName<NoiseCase>);
+
+struct WaitCase {
+  std::string name;
+  std::string seconds;
+  Instant ends_at;
+};
+
+void PrintTo(const WaitCase& c, std::ostream* out) {
+  *out << c.name;
+}
+
+class WaitRunsOut : public DeviceCommandTest, public ::testing::WithParamInterface<WaitCase> {};
+
+// The port never appears.
+TEST_P(WaitRunsOut, AndTheCommandEnds) {
+  const CommandResult result = Run({"read", "--port", kPort, "--wait", GetParam().seconds});
+  EXPECT_EQ(result.status, 1);
+  EXPECT_NE(result.err.find("porta inesistente"), std::string::npos) << result.err;
+  EXPECT_EQ(host.Now(), GetParam().ends_at);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, WaitRunsOut,
+                         ::testing::Values(WaitCase{"Zero", "0", Instant{0}},
+                                           WaitCase{"Decimals", "0.25", milliseconds(250)},
+                                           WaitCase{"Whole", "2", milliseconds(2000)}),
+                         test_names::CaseName<WaitCase>);
+
+// The trace only watches: the command keeps its result, and says once why it stopped.
+TEST_F(DeviceCommandTest, ATraceThatCanNoLongerBeWrittenIsToldOnce) {
+  AttachDevice(kPort, {}, SampleEeprom());
+  open_record = testing::DiskFullAfter(2);
+
+  const CommandResult result = Run({"read", "--port", kPort, "--trace", "t.log"});
+
+  EXPECT_EQ(result.status, 0) << result.err;
+  EXPECT_EQ(result.out, ParameterFileText(testing::ImageOf(SampleEeprom())));
+  const std::string message = "vardek: traccia interrotta: t.log (No space left on device)\n";
+  const std::size_t told = result.err.find(message);
+  EXPECT_NE(told, std::string::npos) << result.err;
+  EXPECT_EQ(result.err.find(message, told + 1), std::string::npos) << "once";
 }
 
 TEST_F(DeviceCommandTest, WaitWithPortGoesOnAsSoonAsThePortExists) {

@@ -139,7 +139,8 @@ class WriteTest(cli_harness.CliCase):
         document = result.json()
         self.assertEqual([d["index"] for d in document["plan"]], sorted(DIFFERENCES))
         self.assertEqual(document["written"], [
-            {"index": i, "old": d, "new": f, "acknowledged": True, "resent": False}
+            {"index": i, "old": d, "new": f, "acknowledged": True, "resent": False,
+             "acknowledged_twice": False}
             for i, (f, d) in sorted(DIFFERENCES.items())])
         self.assertEqual((document["unconfirmed"], document["unsent"], document["verify"],
                           document["verify_differences"], document["signal"],
@@ -148,8 +149,9 @@ class WriteTest(cli_harness.CliCase):
 
     def test_unacknowledged_bytes_are_sent_twice_and_end_with_status_4(self):
         # Two differing bytes; the device stores them but its reply is wrong, which is
-        # refused at once. (A missing reply, five seconds a try, is tested in virtual time:
-        # tests/cli/write_command_test.cpp.)
+        # refused at once: two bytes in a row it answers the probe but confirms no write,
+        # and the verify is skipped. (A missing reply, five seconds a try, is tested in
+        # virtual time: tests/cli/write_command_test.cpp.)
         file_image = list(device_image())
         file_image[3], file_image[30] = SAMPLE_IMAGE[3], SAMPLE_IMAGE[30]
         self.write_dek_var(format_param_file(file_image))
@@ -160,9 +162,10 @@ class WriteTest(cli_harness.CliCase):
         self.assertEqual(log_lines(self.log), [
             [sim.link, "3", "200", "1", "noack"],
             [sim.link, "30", "9", "2", "noack"],
-            [sim.link, "verify", "match"],
+            [sim.link, "verify", "skipped"],
         ])
         self.assertIn("scrittura non confermata agli indici: 3 30", result.stderr)
+        self.assertIn("VARDEK risponde alla prova ma non conferma le scritture", result.stderr)
         self.assertLess(result.seconds, 5, result)
 
     def test_a_device_pulled_out_mid_write_leaves_a_true_log(self):

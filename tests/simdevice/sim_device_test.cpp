@@ -174,6 +174,45 @@ TEST(SimDevice, StoresAWriteAndAcknowledgesItLate) {
   EXPECT_EQ(arrivals.front().at, 7 * kByte + milliseconds(4900) + kByte);
 }
 
+// A late acknowledgement is held, not queued: the reply to the next command comes first.
+TEST(SimDevice, ALateAcknowledgementLetsALaterReplyPass) {
+  SimDeviceOptions options;
+  options.answer_delay = Instant{0};
+  options.ack_delay = seconds(9);
+  SimDevice device(options);
+  device.OnWrite([&device](int, std::uint8_t) { device.Options().ack_delay = Instant{0}; });
+  ReceiveBuffer line;
+
+  Send(device, Instant{0}, "Z0A C8\r");
+  Send(device, seconds(5), "Z0A C8\r");
+  const std::vector<Arrival> arrivals = RunUntil(device, line, seconds(10));
+
+  ASSERT_EQ(arrivals.size(), 2U);
+  EXPECT_EQ(arrivals[0].at, seconds(5) + 8 * kByte);
+  EXPECT_EQ(arrivals[1].at, 7 * kByte + seconds(9) + kByte);
+  EXPECT_EQ(AllBytes(arrivals), "\x06\x06");
+}
+
+TEST(SimDevice, RepeatsAnAcknowledgementAndLosesCommands) {
+  SimDeviceOptions options;
+  options.answer_delay = Instant{0};
+  options.repeat_ack_after = milliseconds(10);
+  options.lost_writes = 1;
+  SimDevice device(options);
+  ReceiveBuffer line;
+
+  Send(device, Instant{0}, "Z01 01\r");  // lost: neither stored nor answered
+  Send(device, seconds(1), "Z02 02\r");
+  const std::vector<Arrival> arrivals = RunUntil(device, line, seconds(2));
+
+  EXPECT_EQ(device.Contents()[1], 0);
+  EXPECT_EQ(device.Contents()[2], 2);
+  ASSERT_EQ(arrivals.size(), 2U);
+  EXPECT_EQ(arrivals[0].at, seconds(1) + 8 * kByte);
+  EXPECT_EQ(arrivals[1].at, seconds(1) + 8 * kByte + milliseconds(10));
+  EXPECT_EQ(AllBytes(arrivals), "\x06\x06");
+}
+
 TEST(SimDevice, ReplyByteAndExtraBytesAsConfigured) {
   SimDeviceOptions options;
   options.reply_byte = 21;

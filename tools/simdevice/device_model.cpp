@@ -36,6 +36,7 @@ void DeviceModel::Closed(Instant now) {
     HandleCommandByte(next.at, next.byte);
   }
   closing_ = false;
+  held_.clear();
   outgoing_.clear();
   outgoing_bytes_ = 0;
   output_busy_until_ = std::min(output_busy_until_, now);
@@ -59,6 +60,7 @@ std::optional<Instant> DeviceModel::NextEventTime() const {
   std::optional<Instant> next;
   if (!incoming_.empty()) next = incoming_.front().at;
   if (!outgoing_.empty() && (!next || outgoing_.front().at < *next)) next = outgoing_.front().at;
+  if (!held_.empty() && (!next || held_.begin()->first < *next)) next = held_.begin()->first;
   return next;
 }
 
@@ -66,6 +68,7 @@ void DeviceModel::Deliver(Instant now, DeviceOutput& output, std::size_t most) {
   // Everything due by `now` is handed over, answers queued on the way included, so the
   // next event always lies after `now` (unless `most` stopped it first).
   while (most > 0) {
+    ReleaseHeld(now);
     const bool input_due = !incoming_.empty() && incoming_.front().at <= now;
     const bool output_due = !outgoing_.empty() && outgoing_.front().at <= now;
     if (!input_due && !output_due) return;
@@ -82,6 +85,19 @@ void DeviceModel::Deliver(Instant now, DeviceOutput& output, std::size_t most) {
       next.at += next.step;
       if (--next.count == 0) outgoing_.pop_front();
     }
+  }
+}
+
+// A held reply due before the next byte to take in or send is queued first, so the
+// line's order stays that of time.
+void DeviceModel::ReleaseHeld(Instant now) {
+  while (!held_.empty() && held_.begin()->first <= now) {
+    const Instant due = held_.begin()->first;
+    if (!incoming_.empty() && incoming_.front().at < due) return;
+    if (!outgoing_.empty() && outgoing_.front().at < due) return;
+    const std::string bytes = held_.begin()->second;
+    held_.erase(held_.begin());
+    Answer(due, Instant{0}, bytes);
   }
 }
 
@@ -129,12 +145,22 @@ void DeviceModel::FinishWrite(Instant at) {
   const std::optional<int> index = HexByteValue(command.substr(1, 2));
   const std::optional<int> value = HexByteValue(command.substr(4, 2));
   if (!index || !value || static_cast<std::size_t>(*index) >= kEepromSize) return;
+  if (options_.lost_writes > 0) {
+    --options_.lost_writes;
+    return;
+  }
 
   const auto byte = static_cast<std::uint8_t>(*value);
   std::string reply;
   if (options_.reply_byte >= 0) reply.push_back(static_cast<char>(options_.reply_byte & 0xFF));
   reply += options_.extra_after_ack;
-  Answer(at, options_.answer_delay + options_.ack_delay, std::move(reply));
+  const Instant due = at + options_.answer_delay + options_.ack_delay;
+  if (options_.repeat_ack_after) held_.emplace(due + *options_.repeat_ack_after, reply);
+  if (options_.ack_delay > Instant{0}) {
+    held_.emplace(due, std::move(reply));
+  } else {
+    Answer(at, options_.answer_delay, std::move(reply));
+  }
   if (!options_.stores_writes) return;
   eeprom_[static_cast<std::size_t>(*index)] = byte;
   ++writes_;

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <deque>
 #include <functional>
+#include <map>
 #include <optional>
 #include <span>
 #include <string>
@@ -25,10 +26,15 @@ struct SimDeviceOptions {
   int readout_lines = 65;                // fewer: the read-out stops early
   int readout_error_at = -1;             // the read-out's byte at this offset: a framing error
   bool line_feed_after_cr = true;        // read-out lines end CR LF, else CR alone
-  Instant ack_delay{0};                  // the acknowledgement comes this much later still
-  int reply_byte = 6;                    // the reply to a write command; negative: none
-  std::string extra_after_ack;           // bytes sent right after the reply
-  std::size_t flood_bytes = 0;           // after any answer, this many more bytes
+  // The reply to a write is held this much longer, then sent once the line is free: an
+  // answer the device still has to give never delays a later one (a late reply can come
+  // after the reply to the command that followed).
+  Instant ack_delay{0};
+  std::optional<Instant> repeat_ack_after;  // the reply comes a second time, this much later
+  int lost_writes = 0;          // the next N write commands are lost on the way: no store, no reply
+  int reply_byte = 6;           // the reply to a write command; negative: none
+  std::string extra_after_ack;  // bytes sent right after the reply
+  std::size_t flood_bytes = 0;  // after any answer, this many more bytes
   // A receive error in front of every answer: a break (which also delivers a NUL) or a
   // framing error on the answer's first byte.
   enum class LineFault { kNone, kBreak, kFraming } line_fault = LineFault::kNone;
@@ -114,16 +120,19 @@ class DeviceModel {
               std::optional<std::size_t> error_at = std::nullopt);
   void Queue(Instant start, Outgoing::Kind kind, std::uint8_t byte, std::size_t count = 1);
   void HandleCommandByte(Instant at, std::uint8_t byte);
+  // Releases the held replies due by `now`.
+  void ReleaseHeld(Instant now);
   void FinishWrite(Instant at);
   std::string ReadoutText();
 
   SimDeviceOptions options_;
   Eeprom eeprom_;
   std::function<void(int, std::uint8_t)> on_write_;
-  std::deque<Incoming> incoming_;   // bytes from the program still on the line
-  std::deque<Outgoing> outgoing_;   // bytes for the program, each due at its instant
-  std::size_t outgoing_bytes_ = 0;  // how many bytes outgoing_ holds in all
-  bool closing_ = false;            // the port is closing: commands get no answer
+  std::deque<Incoming> incoming_;             // bytes from the program still on the line
+  std::deque<Outgoing> outgoing_;             // bytes for the program, each due at its instant
+  std::multimap<Instant, std::string> held_;  // replies held back, by when they are due
+  std::size_t outgoing_bytes_ = 0;            // how many bytes outgoing_ holds in all
+  bool closing_ = false;                      // the port is closing: commands get no answer
   Instant input_busy_until_{0};
   Instant output_busy_until_{0};
   std::string command_;  // a write command being received
