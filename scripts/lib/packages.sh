@@ -53,8 +53,10 @@ vardek_choose_fuzz_clang() {
         return 0
       fi
     done
-    [ "$attempt" = lists ] && [ "$(id -u)" -eq 0 ] && command -v apt-get >/dev/null 2>&1 || break
-    apt-get update -qq </dev/null >/dev/null 2>&1 || break
+    if [ "$attempt" = fetched ] || [ "$(id -u)" -ne 0 ] || ! command -v apt-get >/dev/null 2>&1 ||
+      ! apt-get update -qq </dev/null >/dev/null 2>&1; then
+      break
+    fi
   done
   echo "No clang of versions ${VARDEK_FUZZ_CLANG_VERSIONS[*]} with its libclang-rt-N-dev" \
     "can be installed with apt here (the fuzz targets need one)" >&2
