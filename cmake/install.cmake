@@ -89,8 +89,9 @@ install(FILES examples/DEK.VAR DESTINATION ${CMAKE_INSTALL_DOCDIR}/examples)
 install(FILES data/plans.csv DESTINATION ${CMAKE_INSTALL_DATADIR}/vardek)
 
 # Bash completion: bash-completion's own completionsdir (from pkg-config), taken relative
-# to its prefix so that it lands under ours; without bash-completion, its standard
-# fallback, sysconfdir/bash_completion.d.
+# to its prefix so that it lands under ours; without its pkg-config file, the folder
+# bash-completion loads completions from under any prefix in XDG_DATA_DIRS,
+# share/bash-completion/completions (datadir).
 set(VARDEK_BASH_COMPLETION_DIR "" CACHE PATH
     "Where the bash completion is installed (empty: found through pkg-config)")
 set(VARDEK_COMPLETION_INSTALL_DIR "${VARDEK_BASH_COMPLETION_DIR}")
@@ -103,7 +104,7 @@ if(NOT VARDEK_COMPLETION_INSTALL_DIR)
   if(bash_completion_dir AND bash_completion_prefix)
     string(REGEX REPLACE "^${bash_completion_prefix}/" "" VARDEK_COMPLETION_INSTALL_DIR "${bash_completion_dir}")
   else()
-    set(VARDEK_COMPLETION_INSTALL_DIR ${CMAKE_INSTALL_SYSCONFDIR}/bash_completion.d)
+    set(VARDEK_COMPLETION_INSTALL_DIR ${CMAKE_INSTALL_DATADIR}/bash-completion/completions)
   endif()
 endif()
 message(STATUS "Bash completion goes to ${VARDEK_COMPLETION_INSTALL_DIR}")

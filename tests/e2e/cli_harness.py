@@ -50,8 +50,14 @@ def cli_env(extra=None):
 def with_lock_folder(folder):
     """The command prefix that runs vardek in a mount namespace of its own where `folder`
     stands in for /run/lock (and so for /var/lock, its link on Debian): a test's lock
-    files never reach the machine's lock folder. Needs root, as mounting does."""
-    return ["unshare", "--mount", "--propagation", "private", "sh", "-c",
+    files never reach the machine's lock folder. Needs root, as mounting does.
+
+    The namespace's mounts are made private at its own root, reached by entering the
+    namespace again (setns puts a process at the namespace's root): in a chroot whose /
+    is not a mount point, as pbuilder's, `unshare --propagation private` cannot change /,
+    and the bind would otherwise reach the machine's namespace through a shared mount."""
+    return ["unshare", "--mount", "--propagation", "unchanged", "sh", "-c",
+            'nsenter --mount=/proc/self/ns/mnt mount --make-rprivate / && '
             'mount --bind "$0" /run/lock && exec "$@"', folder]
 
 

@@ -162,11 +162,96 @@ def process_status_kb(pid, key):
     raise KeyError(key)
 
 
+# ---------------------------------------------------------------- leftovers
+#
+# A scratch folder's name carries its owner's process id and start time. Whatever a test
+# starts works in its scratch folder or names it on its command line (tmux servers, the
+# shell and vardek in a pane, simulators, QEMU), so the folder finds them all. A watcher
+# in a session of its own clears the folders of a test process that was killed outright,
+# as soon as it has gone; a folder whose owner has gone without that (the watcher killed
+# too) is cleared at the next start of any test.
+
+SCRATCH_PREFIX = "vardek-e2e-"
+_OWNED = re.compile(re.escape(SCRATCH_PREFIX) + r"(\d+)\.(\d+)-")
+_watcher = None
+
+
+def process_start(pid):
+    """The process's start time (clock ticks since boot), or None when it is gone."""
+    try:
+        with open("/proc/%d/stat" % pid) as f:
+            return f.read().rsplit(")", 1)[1].split()[19]
+    except (OSError, IndexError):
+        return None
+
+
+def _refers_to(pid, folder):
+    """Whether the process works in `folder` or names it on its command line."""
+    inside = re.compile(re.escape(folder).encode() + rb"(?![A-Za-z0-9_])")
+    for link in ("cwd", "root"):
+        try:
+            if inside.match(os.readlink("/proc/%d/%s" % (pid, link)).encode()):
+                return True
+        except OSError:
+            pass
+    try:
+        with open("/proc/%d/cmdline" % pid, "rb") as f:
+            return inside.search(f.read()) is not None
+    except OSError:
+        return False
+
+
+def clear_folder(folder):
+    """Kills every other process that works in the folder or names it, then removes it."""
+    for entry in os.listdir("/proc"):
+        if entry.isdigit() and int(entry) != os.getpid() and _refers_to(int(entry), folder):
+            try:
+                os.kill(int(entry), signal.SIGKILL)
+            except ProcessLookupError:
+                pass
+    shutil.rmtree(folder, ignore_errors=True)
+
+
+def clear_stale_folders():
+    """Clears the scratch folders whose owner has gone."""
+    top = tempfile.gettempdir()
+    for name in os.listdir(top):
+        owner = _OWNED.match(name)
+        if owner and process_start(int(owner.group(1))) != owner.group(2):
+            clear_folder(os.path.join(top, name))
+
+
+def _watch(folder, keep=False):
+    """Tells the watcher of a new folder, or that the folder is no longer its to clear."""
+    global _watcher
+    if _watcher is None:
+        clear_stale_folders()
+        _watcher = subprocess.Popen(
+            [sys.executable, os.path.abspath(__file__), "--watch"], stdin=subprocess.PIPE,
+            stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, start_new_session=True)
+    _watcher.stdin.write(("%s%s\n" % ("-" if keep else "+", folder)).encode())
+    _watcher.stdin.flush()
+
+
+def watcher_main():
+    """The watcher: reads +FOLDER and -FOLDER lines until its owner's end closes the pipe,
+    then clears the folders still named."""
+    folders = set()
+    for line in sys.stdin.buffer:
+        folder = line[1:].rstrip(b"\n").decode()
+        (folders.add if line.startswith(b"+") else folders.discard)(folder)
+    for folder in folders:
+        clear_folder(folder)
+
+
 class Scratch:
-    """A scratch folder, removed at the end unless VARDEK_E2E_KEEP is set."""
+    """A scratch folder, removed at the end unless VARDEK_E2E_KEEP is set, and with what
+    runs in it when the test is killed."""
 
     def __init__(self):
-        self.path = tempfile.mkdtemp(prefix="vardek-e2e-")
+        pid = os.getpid()
+        self.path = tempfile.mkdtemp(prefix="%s%d.%s-" % (SCRATCH_PREFIX, pid, process_start(pid)))
+        _watch(self.path)
 
     def file(self, name):
         return os.path.join(self.path, name)
@@ -180,7 +265,12 @@ class Scratch:
             f.write(data)
 
     def remove(self):
+        _watch(self.path, keep=True)
         if os.environ.get("VARDEK_E2E_KEEP"):
+            # Renamed out of its owner's name, so that it is not taken as stale later.
+            kept = self.path.replace("/" + SCRATCH_PREFIX, "/%skept-" % SCRATCH_PREFIX, 1)
+            os.rename(self.path, kept)
+            self.path = kept
             print("scratch folder kept: %s" % self.path, file=sys.stderr)
         else:
             shutil.rmtree(self.path, ignore_errors=True)
@@ -703,3 +793,7 @@ def main():
         print("tmux is needed for the end-to-end tests", file=sys.stderr)
         sys.exit(1)
     unittest.main(argv=[sys.argv[0]], verbosity=2)
+
+
+if __name__ == "__main__" and sys.argv[1:] == ["--watch"]:
+    watcher_main()

@@ -9,12 +9,13 @@ project=$1
 # shellcheck source=scripts/lib/packages.sh
 source "$project/scripts/lib/packages.sh"
 listed=$(printf '%s\n' "${VARDEK_BUILD_PACKAGES[@]}" "${VARDEK_TEST_PACKAGES[@]}" \
-  "${VARDEK_PACKAGE_PACKAGES[@]}" "${VARDEK_FUZZ_PACKAGES[@]}" "${VARDEK_UART_PACKAGES[@]}" |
-  LC_ALL=C sort)
+  "${VARDEK_PACKAGE_PACKAGES[@]}" "${VARDEK_FUZZ_PACKAGES[@]}" "${VARDEK_UART_PACKAGES[@]}" \
+  "${VARDEK_CLEAN_ROOM_PACKAGES[@]}" | LC_ALL=C sort)
 
-# The table of the README's Quick start: its rows' second cells.
+# The table of the README's Quick start: its rows' second cells (N, the clang version, as
+# in the lists).
 readme=$(sed -n '/^## Quick start/,/^## /p' "$project/README.md" |
-  sed -n 's/^| [^|]* | \([a-z0-9][a-z0-9 .+-]*\) |$/\1/p' | tr ' ' '\n' | grep . | LC_ALL=C sort)
+  sed -n 's/^| [^|]* | \([a-z0-9][a-zN0-9 .+-]*\) |$/\1/p' | tr ' ' '\n' | grep . | LC_ALL=C sort)
 failed=0
 if [ "$readme" != "$listed" ]; then
   echo "README.md's package table differs from scripts/lib/packages.sh (< README, > lists):"
