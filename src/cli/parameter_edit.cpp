@@ -82,9 +82,15 @@ std::optional<std::string> RefusalOf(std::string_view name, std::string_view val
     std::string text = "campo sconosciuto: ";
     text += name;
     text += " (campi:";
+    // Both forms are taken, so both are listed; dtmf1 and dtmf2 are the same in each.
     for (const std::string_view known : kFieldNames) {
       text += ' ';
       text += known;
+    }
+    for (int i = 0; i < kFieldNameCount; ++i) {
+      if (kEnglishFieldNames[i] == kFieldNames[i]) continue;
+      text += ' ';
+      text += kEnglishFieldNames[i];
     }
     text += ')';
     return text;

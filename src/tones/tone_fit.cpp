@@ -88,9 +88,16 @@ int Fitter::Frequency(const ToneElement& element) {
   if (element.join == '+') {
     // A sine of 0 Hz is silence: with it the sum is the other component.
     if (first == 0 || second == 0) return std::max(first, second);
-    const int kept = std::min(first, second);
+    // The lower component, unless only the higher is in the frequency field's range: Japan's
+    // 400+15 ring is a 400 Hz tone beating at 15 Hz, not a 15 Hz one.
+    const FieldHelp range = HelpOfField(FieldsOfTone(Kind()).freq);
+    const auto in_range = [&range](int value) { return value >= range.min && value <= range.max; };
+    const int low = std::min(first, second);
+    const int high = std::max(first, second);
+    const bool keep_low = in_range(low) || !in_range(high);
+    const int kept = keep_low ? low : high;
     Approximate("due frequenze insieme (" + written() + ")",
-                "solo " + Hz(kept) + " (si perde " + Hz(std::max(first, second)) + ")");
+                "solo " + Hz(kept) + " (si perde " + Hz(keep_low ? high : low) + ")");
     return kept;
   }
   if (element.join == '*' && first != 0 && second != 0) {

@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <iterator>
+#include <set>
+#include <sstream>
+
 #include "cli/field_names.hpp"
 
 namespace vardek {
@@ -101,6 +105,21 @@ TEST(RefusalOf, RefusesEachKindOfBadValue) {
       EXPECT_NE(refusal->find(name), std::string::npos) << *refusal;
     }
   }
+}
+
+TEST(RefusalOf, UnknownNameListsEveryNameTakenOnce) {
+  const std::optional<std::string> refusal = RefusalOf("ring.fre", "1", false);
+  ASSERT_TRUE(refusal);
+  const std::size_t open = refusal->find("(campi: ");
+  ASSERT_NE(open, std::string::npos) << *refusal;
+  ASSERT_EQ(refusal->back(), ')') << *refusal;
+  std::istringstream list(refusal->substr(open + 8, refusal->size() - open - 9));
+  std::multiset<std::string> listed{std::istream_iterator<std::string>(list), {}};
+  std::multiset<std::string> taken(std::begin(kFieldNames), std::end(kFieldNames));
+  for (int i = 0; i < kFieldNameCount; ++i) {
+    if (kEnglishFieldNames[i] != kFieldNames[i]) taken.emplace(kEnglishFieldNames[i]);
+  }
+  EXPECT_EQ(listed, taken);
 }
 
 TEST(WithAssignments, ChangesOnlyTheBytesOfTheFieldsSet) {

@@ -91,8 +91,13 @@ INSTANTIATE_TEST_SUITE_P(
                 425,
                 {2000, 10, 2000, 1000},
                 {"un tono continuo"}},
-        // Two frequencies keep the lower; a modulated tone its carrier.
+        // Two frequencies keep the lower, or the one in the field's range; a modulated tone
+        // its carrier.
         FitCase{"UsBusy", kBusy, "480+620/500,0/500", 480, {500, 500}, {"due frequenze insieme"}},
+        FitCase{
+            "JapanRing", kRing, "400+15/1000,0/2000", 400, {1000, 2000}, {"due frequenze insieme"}},
+        FitCase{"HigherOutOfRange", kBusy, "850+950/500,0/500", 850, {500, 500}, {"due"}},
+        FitCase{"BothOutOfRange", kBusy, "100+150/500,0/500", 200, {500, 500}, {"due", "occupato"}},
         FitCase{
             "IndiaBusy", kBusy, "400*25/750,0/750", 400, {750, 750}, {"una modulazione (400*25)"}},
         // More pairs than the tone has: the mean pair.
