@@ -80,6 +80,26 @@ std::vector<Expected> DigitsThen(std::string_view digits, int on_ms, int off_ms,
   return runs;
 }
 
+// The checker itself measures well inside the tolerances it is used with, so that a
+// preview 3 Hz or 15 ms off would fail: times off the 5 ms grid, at a frequency off the
+// 0.1 Hz sweep, at two rates.
+TEST(ToneCheckerTest, HearsFrequencyAndTimesWellInsideTheTolerances) {
+  for (const int rate : {8000, 44100}) {
+    SCOPED_TRACE(rate);
+    const std::vector<HeardRun> runs = HearRuns(
+        RenderSamples(ToneSegments(Tone{ToneKind::kBusy, 427, {213, 187}}, 800), rate), rate);
+    ASSERT_EQ(runs.size(), 4U) << Describe(runs);
+    for (std::size_t i = 0; i < runs.size(); ++i) {
+      EXPECT_EQ(runs[i].on, i % 2 == 0);
+      EXPECT_NEAR(runs[i].duration_ms, i % 2 == 0 ? 213 : 187, 5) << i;
+      if (runs[i].on) {
+        EXPECT_NEAR(runs[i].frequency_hz, 427, 0.5) << i;
+      }
+    }
+    EXPECT_NEAR(runs[2].start_ms, 400, 5);
+  }
+}
+
 TEST(PreviewAudioTest, WholeSampleIsEachToneTwoPeriodsThenBothStringsWithGaps) {
   std::vector<Expected> expected = {
       // dial: on ton1, off toff1, on ton2, off 1000, twice; then the gap
