@@ -4,14 +4,19 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "cli/cli_failure.hpp"
 #include "cli/cli_usage.hpp"
 #include "cli/commands.hpp"
 #include "command_run.hpp"
+#include "host/sim/memory_file_system.hpp"
+#include "sample_image.hpp"
 #include "tones/audio_encoding.hpp"
 
 namespace vardek {
@@ -86,6 +91,54 @@ TEST(PreviewOptionsTest, HelpNamesEveryFormat) {
   std::string help = CommandUsage(CliCommand::kPreview);
   std::replace(help.begin(), help.end(), '\n', ' ');
   EXPECT_NE(help.find(AudioExtensions()), std::string::npos) << help;
+}
+
+struct WriteFailureCase {
+  const char* name;
+  std::function<void(MemoryFileSystem&)> make;
+  const char* message;
+};
+
+class PreviewWriteFailureTest : public DeviceCommandTest {};
+
+// Each way the file system can refuse the audio: exit 1 with the cause, the old OUT left
+// as it was and no temporary beside it. A user who is not root, so that the folder's
+// permission bits count.
+TEST_F(PreviewWriteFailureTest, ExitsOneAndLeavesOutAsItWas) {
+  using Step = MemoryFileSystem::Step;
+  const std::vector<WriteFailureCase> cases = {
+      {"read-only folder", [](MemoryFileSystem& files) { files.AddFolder("/out", 0555); },
+       "permesso negato"},
+      {"read-only file system", [](MemoryFileSystem& files) { files.FailAt(Step::kCreate, EROFS); },
+       "cartella di sola lettura"},
+      {"disk full while writing",
+       [](MemoryFileSystem& files) { files.FailAt(Step::kWrite, ENOSPC); }, "disco pieno"},
+      {"disk full at the flush",
+       [](MemoryFileSystem& files) { files.FailAt(Step::kFlush, ENOSPC); }, "disco pieno"},
+      {"file-size limit", [](MemoryFileSystem& files) { files.FailAt(Step::kWrite, EFBIG); },
+       "file troppo grande"},
+  };
+  WriteImageFile("DEK.VAR", testing::SampleImage());
+  const CliParse parse = Parse({"preview", "-o", "/out/dek.wav"});
+  ASSERT_TRUE(parse.request) << parse.error;
+  for (const WriteFailureCase& failure : cases) {
+    SCOPED_TRACE(failure.name);
+    MemoryFileSystem files;
+    files.SetRunningUser(1000, 1000);
+    files.AddFolder("/out", 0777);
+    failure.make(files);
+    files.AddFile("/out/dek.wav", "old", 0666, 1000, 1000);
+    try {
+      RunFilePreview(*parse.request, files);
+      ADD_FAILURE() << "saved";
+    } catch (const CliFailure& refused) {
+      EXPECT_EQ(refused.Status(), 1);
+      EXPECT_EQ(std::string(refused.what()),
+                std::string(failure.message) + " - /out/dek.wav non salvato");
+    }
+    EXPECT_EQ(files.Contents("/out/dek.wav"), "old");
+    EXPECT_EQ(files.Names("/out"), std::vector<std::string>{"dek.wav"});
+  }
 }
 
 class DevicePreviewTest : public DeviceCommandTest {};

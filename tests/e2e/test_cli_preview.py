@@ -7,6 +7,7 @@ import resource
 import shutil
 import subprocess
 import wave
+import xml.etree.ElementTree as ElementTree
 
 import cli_harness
 import harness
@@ -177,7 +178,10 @@ class PreviewTest(cli_harness.CliCase):
 
 
     def rendered(self, svg_name):
-        """The PNG rsvg-convert makes of an SVG file, which it refuses unless well formed."""
+        """The PNG rsvg-convert makes of an SVG file, once an XML parser has taken it as a
+        browser must: well formed, its root the svg element of the SVG namespace."""
+        root = ElementTree.parse(self.scratch.file(svg_name)).getroot()
+        self.assertEqual(root.tag, "{http://www.w3.org/2000/svg}svg")
         png = self.scratch.file(svg_name + ".png")
         tool("rsvg-convert", "-o", png, self.scratch.file(svg_name))
         return harness.read_file(png)

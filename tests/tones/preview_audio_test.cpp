@@ -80,6 +80,26 @@ std::vector<Expected> DigitsThen(std::string_view digits, int on_ms, int off_ms,
   return runs;
 }
 
+// The checker itself measures well inside the tolerances it is used with, so that a
+// preview 3 Hz or 15 ms off would fail: times off the 5 ms grid, at a frequency off the
+// 0.1 Hz sweep, at two rates.
+TEST(ToneCheckerTest, HearsFrequencyAndTimesWellInsideTheTolerances) {
+  for (const int rate : {8000, 44100}) {
+    SCOPED_TRACE(rate);
+    const std::vector<HeardRun> runs = HearRuns(
+        RenderSamples(ToneSegments(Tone{ToneKind::kBusy, 427, {213, 187}}, 800), rate), rate);
+    ASSERT_EQ(runs.size(), 4U) << Describe(runs);
+    for (std::size_t i = 0; i < runs.size(); ++i) {
+      EXPECT_EQ(runs[i].on, i % 2 == 0);
+      EXPECT_NEAR(runs[i].duration_ms, i % 2 == 0 ? 213 : 187, 5) << i;
+      if (runs[i].on) {
+        EXPECT_NEAR(runs[i].frequency_hz, 427, 0.5) << i;
+      }
+    }
+    EXPECT_NEAR(runs[2].start_ms, 400, 5);
+  }
+}
+
 TEST(PreviewAudioTest, WholeSampleIsEachToneTwoPeriodsThenBothStringsWithGaps) {
   std::vector<Expected> expected = {
       // dial: on ton1, off toff1, on ton2, off 1000, twice; then the gap
@@ -169,16 +189,34 @@ INSTANTIATE_TEST_SUITE_P(
                                  250,
                                  PreviewPart::kBusy,
                                  {On(425, 500), Off(250), On(425, 500), Off(250)}},
+                      ChangeCase{"OccupatoTon1",
+                                 16,
+                                 700,
+                                 PreviewPart::kBusy,
+                                 {On(425, 700), Off(500), On(425, 700), Off(500)}},
                       ChangeCase{"OccupatoFreq",
                                  18,
                                  450,
                                  PreviewPart::kBusy,
                                  {On(450, 500), Off(500), On(450, 500), Off(500)}},
+                      ChangeCase{"AnomaliaToff1",
+                                 20,
+                                 300,
+                                 PreviewPart::kCongestion,
+                                 {On(425, 200), Off(300), On(425, 200), Off(300)}},
                       ChangeCase{"AnomaliaTon1",
                                  22,
                                  300,
                                  PreviewPart::kCongestion,
                                  {On(425, 300), Off(200), On(425, 300), Off(200)}},
+                      ChangeCase{"AnomaliaFreq",
+                                 24,
+                                 500,
+                                 PreviewPart::kCongestion,
+                                 {On(500, 200), Off(200), On(500, 200), Off(200)}},
+                      // The first digit of dtmf1, 0 in the sample, made 5.
+                      ChangeCase{"Dtmf1Digits", 26, 5 + 6 * 256, PreviewPart::kDtmf1,
+                                 DigitsThen("5612345678", 100, 100, 100)},
                       // Two bytes of dtmf2: the first digit 9, and the second the end mark (255 in
                       // the low byte) so the string is "9".
                       ChangeCase{"Dtmf2Digits", 46, 9 + 255 * 256, PreviewPart::kDtmf2,
