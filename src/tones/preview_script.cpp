@@ -8,14 +8,10 @@
 namespace vardek {
 namespace {
 
-constexpr std::array<std::pair<std::string_view, PreviewPart>, 6> kPartNames = {{
-    {"dial", PreviewPart::kDial},
-    {"ring", PreviewPart::kRing},
-    {"busy", PreviewPart::kBusy},
-    {"congestion", PreviewPart::kCongestion},
-    {"dtmf1", PreviewPart::kDtmf1},
-    {"dtmf2", PreviewPart::kDtmf2},
-}};
+// The parts in playing order: the four tones in image order, then the two strings.
+constexpr std::array<PreviewPart, 6> kPartsInOrder = {PreviewPart::kDial,  PreviewPart::kRing,
+                                                      PreviewPart::kBusy,  PreviewPart::kCongestion,
+                                                      PreviewPart::kDtmf1, PreviewPart::kDtmf2};
 
 // The keypad of ITU-T Q.23: row r, column c is the digit kKeypad[r][c].
 constexpr std::array<std::string_view, 4> kKeypad = {"123A", "456B", "789C", "*0#D"};
@@ -52,9 +48,11 @@ std::vector<AudioSegment> PartSegments(const ToneSet& tones, PreviewPart part,
 }  // namespace
 
 std::optional<PreviewPart> PreviewPartOfName(std::string_view name) {
-  for (const auto& [text, part] : kPartNames) {
-    if (text == name) return part;
+  if (const std::optional<ToneKind> kind = ToneKindOfName(name)) {
+    return kPartsInOrder[static_cast<std::size_t>(*kind)];
   }
+  if (name == "dtmf1") return PreviewPart::kDtmf1;
+  if (name == "dtmf2") return PreviewPart::kDtmf2;
   return std::nullopt;
 }
 
@@ -101,7 +99,7 @@ std::vector<AudioSegment> DigitSegments(std::string_view digits, DigitTiming tim
 std::vector<AudioSegment> PreviewSegments(const ToneSet& tones, const PreviewRequest& request) {
   if (request.part != PreviewPart::kAll) return PartSegments(tones, request.part, request);
   std::vector<AudioSegment> segments;
-  for (const auto& [name, part] : kPartNames) {
+  for (const PreviewPart part : kPartsInOrder) {
     std::vector<AudioSegment> played = PartSegments(tones, part, request);
     if (played.empty()) continue;
     if (!segments.empty()) segments.push_back(Silence(kPartGapMs));

@@ -20,7 +20,8 @@ struct AudioSegment {
 // What the preview plays: one tone, one string, or everything in turn.
 enum class PreviewPart { kAll, kDial, kRing, kBusy, kCongestion, kDtmf1, kDtmf2 };
 
-// "dial", "ring", "busy", "congestion", "dtmf1", "dtmf2"; nothing for another name.
+// "dial", "ring", "busy", "congestion" (or their Italian names), "dtmf1", "dtmf2";
+// nothing for another name.
 std::optional<PreviewPart> PreviewPartOfName(std::string_view name);
 
 // The preview's own DTMF timing: the image holds none.

@@ -152,7 +152,7 @@ class PreviewTest(cli_harness.CliCase):
 
     def test_a_bad_tone_or_value_exits_2_with_nothing_written(self):
         cases = [
-            (["--tone", "occupato"], "tono sconosciuto dopo --tone: occupato"),
+            (["--tone", "dtmf3"], "tono sconosciuto dopo --tone: dtmf3"),
             (["--seconds", "0"], "secondi non validi (oltre 0, al massimo 300) dopo --seconds"),
             (["--seconds", "x"], "secondi non validi (oltre 0, al massimo 300) dopo --seconds"),
             (["--tone", "dtmf1", "--seconds", "2"], "--seconds non vale per una stringa DTMF"),

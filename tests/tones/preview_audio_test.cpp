@@ -292,7 +292,10 @@ TEST(PreviewAudioTest, ToneWithNoPeriodIsSilence) {
 TEST(PreviewPartTest, NamesAreTheToneAndStringNames) {
   EXPECT_EQ(PreviewPartOfName("congestion"), PreviewPart::kCongestion);
   EXPECT_EQ(PreviewPartOfName("dtmf2"), PreviewPart::kDtmf2);
-  EXPECT_EQ(PreviewPartOfName("occupato"), std::nullopt);
+  // The Italian names, as field names take them.
+  EXPECT_EQ(PreviewPartOfName("occupato"), PreviewPart::kBusy);
+  EXPECT_EQ(PreviewPartOfName("centrale"), PreviewPart::kDial);
+  EXPECT_EQ(PreviewPartOfName("dtmf"), std::nullopt);
   EXPECT_EQ(PreviewPartOfName(""), std::nullopt);
 }
 
