@@ -1,5 +1,6 @@
 #include "options/program_options.hpp"
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <cmath>
@@ -298,6 +299,11 @@ std::string_view NameOfCommand(CliCommand command) {
 
 std::span<const ProgramOptionEntry> ProgramOptions() {
   return kTable;
+}
+
+bool ProgramArguments::GivesPortOption() const {
+  return std::ranges::any_of(
+      given, [](int option) { return EntryOf(option).group == OptionGroup::kPort; });
 }
 
 bool ModeTakes(std::optional<CliCommand> command, int option) {
