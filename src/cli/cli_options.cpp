@@ -5,7 +5,7 @@
 namespace vardek {
 
 bool ReadsDevice(const CliRequest& request) {
-  return request.port || request.com1 || request.com2 || request.wait_seconds || request.trace;
+  return request.port_option_given;
 }
 
 CliParse ParseCliRequest(const ProgramArguments& arguments) {
@@ -13,6 +13,7 @@ CliParse ParseCliRequest(const ProgramArguments& arguments) {
   CliRequest request;
   static_cast<OptionValues&>(request) = arguments.values;
   request.command = *arguments.command;
+  request.port_option_given = arguments.GivesPortOption();
   if (!request.help && !request.version) {
     if (std::optional<std::string> error =
             CommandEntryOf(request.command).read_operands(request, arguments)) {

@@ -20,6 +20,8 @@ struct CliRequest : OptionValues {
   std::vector<std::pair<std::string, std::string>> assignments;
   // preview: its options, read and checked.
   PreviewSettings preview;
+  // Whether an option of the port group was given (ProgramArguments::GivesPortOption).
+  bool port_option_given = false;
 };
 
 // Whether the port options ask show, tones or check for the device instead of FILE.

@@ -1,7 +1,5 @@
 #include "cli/command_table.hpp"
 
-#include <algorithm>
-
 #include "cli/preview_operands.hpp"
 #include "options/exit_status.hpp"
 
@@ -43,12 +41,7 @@ std::optional<std::string> DiffFiles(CliRequest& request, const ProgramArguments
   const Operands operands = arguments.operands;
   if (!operands.empty()) request.file = operands.front();
   if (operands.size() > 1) request.other = operands[1];
-  const bool port_option = std::ranges::any_of(arguments.given, [](int option) {
-    return std::ranges::any_of(ProgramOptions(), [option](const ProgramOptionEntry& entry) {
-      return entry.spec.id == option && entry.group == OptionGroup::kPort;
-    });
-  });
-  if (request.other && port_option) {
+  if (request.other && arguments.GivesPortOption()) {
     return std::string("le opzioni della porta non valgono per diff tra due file");
   }
   return AtMost(operands, 2);

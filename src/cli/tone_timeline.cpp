@@ -1,15 +1,12 @@
 #include "cli/tone_timeline.hpp"
 
-#include <langinfo.h>
-#include <locale.h>
-
-#include <charconv>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
+#include <limits>
 #include <string_view>
 
 #include "host/posix/terminal_query.hpp"
+#include "options/whole_number.hpp"
 
 namespace vardek {
 namespace {
@@ -33,9 +30,7 @@ long long OnTime(const Tone& tone, long long from, long long to) {
 int EnvironmentColumns() {
   const char* text = std::getenv("COLUMNS");
   if (text == nullptr) return 0;
-  int columns = 0;
-  const auto [end, error] = std::from_chars(text, text + std::strlen(text), columns);
-  return error == std::errc() && *end == '\0' && columns > 0 ? columns : 0;
+  return static_cast<int>(WholeNumberIn(text, 1, std::numeric_limits<int>::max()).value_or(0));
 }
 
 }  // namespace
@@ -59,11 +54,7 @@ TimelineStyle StdoutTimelineStyle() {
   const int terminal = IsTerminal(out) ? TerminalColumns(out) : 0;
   const int columns = terminal > 0 ? terminal : EnvironmentColumns();
   if (columns > 0) style.columns = columns;
-  // The user's locale is asked without making it the program's.
-  const locale_t user = ::newlocale(LC_CTYPE_MASK, "", static_cast<locale_t>(nullptr));
-  style.utf8 = user != static_cast<locale_t>(nullptr) &&
-               std::string_view(::nl_langinfo_l(CODESET, user)) == "UTF-8";
-  if (user != static_cast<locale_t>(nullptr)) ::freelocale(user);
+  style.utf8 = UserLocaleIsUtf8();
   return style;
 }
 

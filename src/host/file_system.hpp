@@ -9,6 +9,13 @@
 
 namespace vardek {
 
+// The folder a path is in: "a" for "a/b", "." for "b", "/" for "/b".
+inline std::string FolderOf(const std::string& path) {
+  const std::size_t slash = path.rfind('/');
+  if (slash == std::string::npos) return ".";
+  return slash == 0 ? "/" : path.substr(0, slash);
+}
+
 // What stands at a name: the entry itself, or with links followed.
 struct FileStatus {
   enum class Kind {

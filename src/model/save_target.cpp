@@ -40,12 +40,6 @@ std::string RefusedFolderLink(FileSystem& files, const std::string& path) {
 
 }  // namespace
 
-std::string FolderOf(const std::string& path) {
-  const std::size_t slash = path.rfind('/');
-  if (slash == std::string::npos) return ".";
-  return slash == 0 ? "/" : path.substr(0, slash);
-}
-
 bool MayFollowLink(FileSystem& files, const std::string& link, const FileStatus& status) {
   const StatusOrError folder = files.LookThrough(FolderOf(link));
   if (folder.error != 0) return false;

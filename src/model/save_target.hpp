@@ -24,9 +24,6 @@ struct SaveTarget {
   std::string refused_link;
 };
 
-// The folder a path is in: "a" for "a/b", "." for "b", "/" for "/b".
-std::string FolderOf(const std::string& path);
-
 // Whether the kernel, with fs.protected_symlinks=1, would follow the link at `link`: in a
 // sticky folder anyone may write (/tmp), only a link owned by the folder's owner or by
 // the running user; anywhere else, any link.

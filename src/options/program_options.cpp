@@ -1,5 +1,6 @@
 #include "options/program_options.hpp"
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <cmath>
@@ -40,14 +41,20 @@ bool Text(OptionValues& values, std::string_view value) {
   return true;
 }
 
-bool Seconds(OptionValues& values, std::string_view text) {
+// `text`, whole, as a finite decimal number ("2", "0.25", "1e3"); nothing for anything else.
+std::optional<double> Decimal(std::string_view text) {
   double value = 0;
   const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-  if (error != std::errc() || end != text.data() + text.size() || !std::isfinite(value) ||
-      value < 0) {
-    return false;
+  if (error != std::errc() || end != text.data() + text.size() || !std::isfinite(value)) {
+    return std::nullopt;
   }
-  values.wait_seconds = value;
+  return value;
+}
+
+bool Seconds(OptionValues& values, std::string_view text) {
+  const std::optional<double> value = Decimal(text);
+  if (!value || *value < 0) return false;
+  values.wait_seconds = *value;
   return true;
 }
 
@@ -59,13 +66,9 @@ std::optional<int> WholeNumber(std::string_view text, int low, int high) {
 
 // Above 0 and at most kPreviewMaxSeconds, decimals taken, to the millisecond.
 bool ToneSeconds(OptionValues& values, std::string_view text) {
-  double value = 0;
-  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-  if (error != std::errc() || end != text.data() + text.size() || !std::isfinite(value) ||
-      value > kPreviewMaxSeconds || std::lround(value * 1000) < 1) {
-    return false;
-  }
-  values.seconds_ms = static_cast<int>(std::lround(value * 1000));
+  const std::optional<double> value = Decimal(text);
+  if (!value || *value > kPreviewMaxSeconds || std::lround(*value * 1000) < 1) return false;
+  values.seconds_ms = static_cast<int>(std::lround(*value * 1000));
   return true;
 }
 
@@ -298,6 +301,11 @@ std::string_view NameOfCommand(CliCommand command) {
 
 std::span<const ProgramOptionEntry> ProgramOptions() {
   return kTable;
+}
+
+bool ProgramArguments::GivesPortOption() const {
+  return std::ranges::any_of(
+      given, [](int option) { return EntryOf(option).group == OptionGroup::kPort; });
 }
 
 bool ModeTakes(std::optional<CliCommand> command, int option) {

@@ -156,6 +156,9 @@ struct ProgramArguments {
   // The first usage error, in Italian; empty when there is none. An error wins over
   // --help and --version.
   std::string error;
+
+  // Whether one of the options given is of the port group (OptionGroup::kPort).
+  bool GivesPortOption() const;
 };
 
 // One table for both modes (GNU getopt_long with its default ordering: options before

@@ -59,6 +59,22 @@ TEST(ParseCliRequest, TheToneCommandsTakeAPlanAFormatAndTheDevice) {
   EXPECT_EQ(show.request->file, "lab.var");
 }
 
+// Every option of the port group, the table's own and any added later, sends show to
+// the device; the environment's VARDEK_COM1 alone does not.
+TEST(ParseCliRequest, EveryPortOptionOfTheTableReadsTheDevice) {
+  for (const ProgramOptionEntry& entry : ProgramOptions()) {
+    if (entry.group != OptionGroup::kPort || !ModeTakes(CliCommand::kShow, entry.spec.id)) {
+      continue;
+    }
+    const std::string option = "--" + std::string(entry.spec.long_name);
+    const CliParse show = Parse({"show", option, "1"});
+    ASSERT_TRUE(show.request) << option << ": " << show.error;
+    EXPECT_TRUE(ReadsDevice(*show.request)) << option;
+    const CliParse two_files = Parse({"diff", "a.var", "b.var", option, "1"});
+    EXPECT_FALSE(two_files.request) << option;
+  }
+}
+
 TEST(ParseCliRequest, DiffTakesASecondFileInsteadOfTheDevice) {
   const CliParse two = Parse({"diff", "a.var", "b.var", "--json"});
   ASSERT_TRUE(two.request) << two.error;

@@ -2,6 +2,7 @@
 
 #include <cinttypes>
 
+#include "host/hex_digits.hpp"
 #include "vardek-sim/tool_error.hpp"
 
 namespace vardek {
@@ -28,9 +29,7 @@ std::string Escaped(std::span<const std::uint8_t> bytes) {
         if (byte >= 0x20 && byte < 0x7F) {
           text.push_back(static_cast<char>(byte));
         } else {
-          char hex[5];
-          std::snprintf(hex, sizeof hex, "\\x%02X", byte);
-          text += hex;
+          text += "\\x" + TwoHexDigits(byte, HexCase::kUpper);
         }
     }
   }
@@ -67,9 +66,8 @@ void TrafficLog::Bytes(std::string_view direction, std::span<const std::uint8_t>
   text += std::to_string(bytes.size());
   text += ':';
   for (const std::uint8_t byte : bytes) {
-    char hex[4];
-    std::snprintf(hex, sizeof hex, " %02X", byte);
-    text += hex;
+    text += ' ';
+    text += TwoHexDigits(byte, HexCase::kUpper);
   }
   text += " | ";
   text += Escaped(bytes);

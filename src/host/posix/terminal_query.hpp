@@ -11,5 +11,8 @@ int TerminalColumns(int fd);
 // Whether `a` and `b` are the same terminal device: both terminals with the same
 // device number (st_rdev), whatever the names or descriptors they were opened by.
 bool SameTerminal(int a, int b);
+// Whether the user's locale (LC_ALL, LC_CTYPE, LANG) writes UTF-8, asked without making
+// it the program's.
+bool UserLocaleIsUtf8();
 
 }  // namespace vardek

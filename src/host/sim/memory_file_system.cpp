@@ -22,11 +22,6 @@ std::string Absolute(const std::string& path) {
   return Normal(path.starts_with('/') ? path : std::string(kWorkFolder) + "/" + path);
 }
 
-std::string ParentOf(const std::string& path) {
-  const std::size_t slash = path.rfind('/');
-  return slash == 0 ? "/" : path.substr(0, slash);
-}
-
 }  // namespace
 
 class MemoryFileSystem::File : public WritableFile, public ReadableFile {
@@ -77,7 +72,7 @@ MemoryFileSystem::MemoryFileSystem() {
 // Folders on the way that are not there yet come as root's, 0755.
 void MemoryFileSystem::Add(const std::string& path, Node node) {
   const std::string absolute = Absolute(path);
-  if (absolute != "/" && !nodes_.contains(ParentOf(absolute))) AddFolder(ParentOf(absolute));
+  if (absolute != "/" && !nodes_.contains(FolderOf(absolute))) AddFolder(FolderOf(absolute));
   node.identity = next_identity_++;
   nodes_[absolute] = std::move(node);
 }
@@ -260,7 +255,7 @@ Created MemoryFileSystem::CreateBeside(const std::string& path) {
     return created;
   }
   int error = 0;
-  const Node* folder = Find(ParentOf(Absolute(path)), true, error);
+  const Node* folder = Find(FolderOf(Absolute(path)), true, error);
   if (folder == nullptr || folder->status.kind != FileStatus::Kind::kFolder) {
     created.opened.error = folder == nullptr ? error : ENOTDIR;
     return created;
