@@ -1,11 +1,12 @@
-// The saves of set and read -o: a signal while the save is held, and a link in a sticky
-// folder that belongs to another user.
+// The saves of the commands (set, set --plan, read -o, tones --svg, preview -o): a signal
+// while the save is held, and a link in a sticky folder that belongs to another user.
 
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <filesystem>
 #include <string>
@@ -67,6 +68,49 @@ TEST_F(SaveCommandTest, SetFinishesItsSaveBeforeASignalEndsIt) {
           number, flush_error, [&](FileSystem& files) { return RunFileCommand(request, files); });
       EXPECT_EQ(status, 128 + number) << strsignal(number) << " flush error " << flush_error;
       ExpectWholeFile("rack.var", flush_error == 0, ParameterFileText(set_image));
+    }
+  }
+}
+
+// The other saves of a FILE command: the same, each beside the FILE it reads.
+struct OtherSave {
+  const char* name;
+  std::vector<std::string> arguments;
+  std::string output;
+};
+
+const OtherSave kOtherSaves[] = {
+    {"set --plan", {"set", "rack.var", "--plan", "it"}, "rack.var"},
+    {"tones --svg", {"tones", "rack.var", "--svg", "rack.svg"}, "rack.svg"},
+    {"preview -o", {"preview", "rack.var", "-o", "rack.wav"}, "rack.wav"},
+};
+
+std::vector<std::string> SortedEntries(std::vector<std::string> names) {
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+TEST_F(SaveCommandTest, EveryOtherFileSaveFinishesBeforeASignalEndsIt) {
+  for (const OtherSave& save : kOtherSaves) {
+    const CliRequest request = Request(save.arguments);
+    for (const int number : kEndingSignals) {
+      for (const int flush_error : {0, EIO}) {
+        WriteFile("rack.var", original_);
+        const int status = testing::StatusWithSignalDuringSave(
+            number, flush_error, [&](FileSystem& files) { return RunFileCommand(request, files); });
+        EXPECT_EQ(status, 128 + number)
+            << save.name << ", " << strsignal(number) << ", flush error " << flush_error;
+        std::vector<std::string> expected{"rack.var"};
+        if (flush_error == 0 && save.output != "rack.var") expected.push_back(save.output);
+        EXPECT_EQ(SortedEntries(FolderEntries()), SortedEntries(expected))
+            << save.name << ", " << strsignal(number) << ", flush error " << flush_error;
+        if (save.output == "rack.var") {
+          EXPECT_EQ(ReadFile("rack.var") != original_, flush_error == 0) << save.name;
+        } else {
+          EXPECT_EQ(ReadFile("rack.var"), original_) << save.name;
+          fs::remove(save.output);
+        }
+      }
     }
   }
 }
@@ -140,6 +184,40 @@ TEST_F(SaveCommandTest, ReadRefusesAnotherUsersLinkInAStickyFolder) {
             std::string::npos)
       << result.err;
   EXPECT_EQ(ReadFile("rack.var"), original_);
+}
+
+// The other saves refuse such a link the same way, its target left as it was.
+TEST_F(SaveCommandTest, EveryOtherFileSaveRefusesAnotherUsersLinkInAStickyFolder) {
+  if (::geteuid() != 0) GTEST_SKIP() << "lchown to another user needs root";
+  fs::create_directory("stick");
+  ::chmod("stick", 01777);
+  PosixFileSystem files;
+  for (OtherSave save : kOtherSaves) {
+    const std::string link = "stick/" + save.output;
+    fs::remove(link);
+    fs::create_symlink("../target", link);
+    ASSERT_EQ(::lchown(link.c_str(), kNobody, kNobody), 0);
+    // set --plan reads FILE through the link; the others read rack.var and save on it.
+    std::replace(save.arguments.begin(), save.arguments.end(), save.output, link);
+    const std::string target_text = save.output == "rack.var" ? original_ : "root's own\n";
+    WriteFile("target", target_text);
+    ::chmod("target", 0600);
+
+    ::testing::internal::CaptureStderr();
+    const int status = RunFileCommand(Request(save.arguments), files);
+    const std::string err = ::testing::internal::GetCapturedStderr();
+
+    EXPECT_EQ(status, 1) << save.name;
+    EXPECT_NE(err.find("vardek: collegamento simbolico non seguito: " + link +
+                       " appartiene a un altro utente in una cartella condivisa - " + link +
+                       " non salvato\n"),
+              std::string::npos)
+        << save.name << ": " << err;
+    EXPECT_EQ(ReadFile("target"), target_text) << save.name;
+    EXPECT_EQ(std::distance(fs::directory_iterator("stick"), fs::directory_iterator()), 1)
+        << save.name << ": nothing but the link in the folder";
+    fs::remove(link);
+  }
 }
 
 }  // namespace

@@ -4,6 +4,7 @@ device."""
 import os
 import shutil
 import subprocess
+import time
 
 import cli_harness
 import harness
@@ -204,6 +205,30 @@ class FileMessagesTest(cli_harness.CliCase):
                     self.assertEqual(result.stderr,
                                      "vardek: attenzione: short.var non contiene esattamente 64 "
                                      "numeri: %s\n" % count * (len(args) - 1))
+
+
+    def test_every_command_that_reads_a_file_refuses_one_over_1_mib_at_once(self):
+        # A sparse file of 20 GiB took show past 30 s to read through; the limit's edge too.
+        self.write_dek_var(format_param_file(SAMPLE_IMAGE))
+        message = "vardek: big.var e' troppo grande: %d byte (al massimo 1048576)\n"
+        commands = [
+            ["show", "big.var"], ["set", "big.var", "dtmf1=1"], ["diff", "big.var", "DEK.VAR"],
+            ["diff", "DEK.VAR", "big.var"], ["write", "big.var", "--port", "absent"],
+            ["tones", "big.var"], ["tones", "big.var", "--svg", "big.svg"],
+            ["check", "big.var", "--plan", "it"], ["preview", "big.var", "-o", "big.wav"],
+        ]
+        for size in (20 << 30, (1 << 20) + 1):
+            with open(self.scratch.file("big.var"), "wb") as big:
+                big.truncate(size)
+            for args in commands:
+                with self.subTest(args=args, size=size):
+                    started = time.monotonic()
+                    result = self.vardek(*args)
+                    self.assertLess(time.monotonic() - started, 2.0)
+                    self.assertEqual((result.status, result.stdout, result.stderr),
+                                     (1, b"", message % size), result)
+        self.assertEqual(sorted(os.listdir(self.scratch.path)), ["DEK.VAR", "big.var"])
+        self.assertEqual(os.path.getsize(self.scratch.file("big.var")), (1 << 20) + 1)
 
 
 def changed(image, index, value):
